@@ -207,8 +207,9 @@ void WritePshell(NasCard* c, const PropertyRecord& p, int32_t pid, int32_t type)
     }
     NasCard_Real(c, v[7]);
     if (second) {
-        NasCard_Real(c, v[8]);
+        // Z1 is the bottom fibre (slot 9), Z2 the top fibre (slot 8), as the reader stores them.
         NasCard_Real(c, v[9]);
+        NasCard_Real(c, v[8]);
         MaterialField(c, mid4, pid);
     }
     NasCard_Write(c);

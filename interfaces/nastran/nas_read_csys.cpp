@@ -555,7 +555,10 @@ void Bulk_NoteCordCard()
         n.pb[i] = Bulk_FieldReal(7 + i, 0.0);
     }
     // Without its continuation the card is not read in pass 1 either: it gives no system.
-    if (!Bulk_ReadContinuation(s->line)) return;
+    if (!Bulk_ReadContinuation(s->line)) {
+        ++s->csysCheck.cutCords[name];
+        return;
+    }
     for (int32_t i = 0; i < 3; ++i) n.pc[i] = Bulk_FieldReal(2 + i, 0.0);
     if (id == 1 || id == 2) s->cordGiven[id] = 1;
     s->csysCheck.cords[id] = n;
@@ -648,6 +651,16 @@ bool Bulk_CheckCsysDefinitions()
         ok = false;
     }
     if (!PlaceDeckSystems(k, gridCp)) ok = false;
+    // A refused deck never reaches pass 1, which names the systems cut before their point C: a
+    // system the refusal calls missing may be one of them.
+    if (!ok) {
+        for (const auto& [name, count] : k.cutCords) {
+            char line[120];
+            std::snprintf(line, sizeof line, "%ld %s card(s) not read: no continuation line giving point C",
+                          1L * count, name.c_str());
+            Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, line);
+        }
+    }
     // The grids' positions stay for pass 1, whose GRID cards take them over; the rest is done with.
     std::deque<BulkGridAt> positions = std::move(k.gridAt);
     k = BulkCsysCheck{};

@@ -100,6 +100,7 @@ struct BulkCsysCheck {
     std::deque<BulkGridAt> gridAt;                    // every GRID card's position, in deck order
     size_t gridAtTaken = 0;                           // pass 1: the positions its GRID cards took over
     std::map<int32_t, BulkCordNote> cords;            // by system ID, the last card of each
+    std::map<std::string, int32_t> cutCords;          // CORD2 cards without their point C, by card name
 };
 
 // What a CONM2 made: the property that the next card with the same values shares.

@@ -28,6 +28,9 @@ bool Bounded(double a) { return std::isfinite(a) && std::fabs(a) < 1e100; }
 
 // Relative accuracy of the adaptive integrations (the finest the program's measures ask for).
 constexpr double OCC_MEASURE_EPS = 1e-9;
+// A face's area asks finer: the integration's own estimate of its error can be fooled by a face
+// through a pole (a sphere's face, closed over its pole, came out 1.5e-5 small at 1e-9).
+constexpr double OCC_AREA_EPS = 1e-12;
 
 bool HasSub(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) { return TopExp_Explorer(s, kind).More(); }
 
@@ -71,7 +74,7 @@ bool Occ_MassProps(int32_t entity, int32_t dim, OccMassProps* out)
             BRepGProp::VolumeProperties(s, p, OCC_MEASURE_EPS, true);
         } else if (dim == 2) {
             if (!HasSub(s, TopAbs_FACE)) return false;
-            BRepGProp::SurfaceProperties(s, p, OCC_MEASURE_EPS);
+            BRepGProp::SurfaceProperties(s, p, OCC_AREA_EPS);
         } else if (dim == 1) {
             if (!HasSub(s, TopAbs_EDGE)) return false;
             BRepGProp::LinearProperties(s, p);

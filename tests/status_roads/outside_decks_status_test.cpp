@@ -222,6 +222,9 @@ TEST(HandDeckSystems, MissingSystemsAreNamedAndTheSavedModelOpens)
         {"system given in 2", "CORD2R,6,2,0.,0.,0.,0.,0.,1.,+C6\n+C6,1.,0.,0.\nGRID,5,6,2.,0.,0.\n",
          "Coordinate System 2 Does Not Exist."},
         {"placed in 7", "GRID,5,7,2.,0.,0.\n", "Coordinate System 7 Does Not Exist."},
+        // the refusal says why the deck's own system is missing
+        {"placed in 1 cut before its point C", "CORD2C,1,,0.,0.,0.,0.,0.,1.,+C1\nGRID,5,1,2.,45.,1.\n",
+         "1 CORD2C card(s) not read: no continuation line giving point C"},
     };
     for (const auto& d : refused) {
         SCOPED_TRACE(d.name);

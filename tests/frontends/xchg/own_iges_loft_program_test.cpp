@@ -527,6 +527,21 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
          BRepAlgoAPI_Fuse(BRepPrimAPI_MakeCylinder(6, 20).Shape(), BRepPrimAPI_MakeSphere(gp_Pnt(6, 0, 10), 3).Shape())
              .Shape(),
          false, 0, "the sheet made of it has the area"},
+        // A sphere with a hole round its pole, off its axis, as trimmed surfaces: its sheet was
+        // right but measured 6.4e-6 small (the area's integration misled by the face closing over
+        // its pole), and refused.
+        {"sphere with a hole round its pole, trimmed surfaces",
+         BRepAlgoAPI_Cut(BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 8).Shape(),
+                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0.9, 0.3, 5), gp_Dir(0, 0, 1)), 1.2, 20).Shape())
+             .Shape(),
+         true, 0},
+        // A frustum with a spherical dimple on its seam: the dimple's sheet of its model-space
+        // curves stands 5.3e-7 off its area, that of its parameter curves 1 % over it: refused by
+        // name, never read wrong.
+        {"frustum with a dimple on its seam, trimmed surfaces",
+         BRepAlgoAPI_Cut(BRepPrimAPI_MakeCone(6, 2, 12).Shape(), BRepPrimAPI_MakeSphere(gp_Pnt(4.5, 0, 6), 1.5).Shape())
+             .Shape(),
+         false, 0, "the sheet made of it has the area"},
         {"loft turned B-spline and tilted, flat caps", turned(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape(), 0.9), true},
         {"loft turned B-spline, flat caps of degree three", raised(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape()), true,
          1, "Failed to Create Solid 1", true},

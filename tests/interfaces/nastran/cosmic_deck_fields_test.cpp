@@ -204,6 +204,72 @@ TEST(CosmicDeckFields, CornerFractionsAreReadAsTheThicknessesTheyMean)
     }
 }
 
+// A plate's fibre distances go out as the deck gave them, Z1 (the bottom fibre) before Z2, in every
+// dialect and again after the exported deck is read back, and the solver recovers the exported
+// plate's stresses at the original's faces. Once every export traded Z1 and Z2, status 0, so each
+// read and export turned the plate's stress recovery over.
+TEST(CosmicDeckFields, PlateFibreDistancesGoOutOnTheirOwnFaces)
+{
+    SHARED_SKIP_UNLESS(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
+    std::string HEAD = FIELDS_HEAD;
+    HEAD.insert(HEAD.find("DISP = ALL"), "STRESS = ALL\n");
+    const std::string TAIL = "MAT1    1       2.1+5           .3\n"
+                             "SPC1    1       123456  1       4\n"
+                             "FORCE   1       2               1.      0.      0.      1.\n"
+                             "FORCE   1       3               1.      0.      0.      1.\n"
+                             "FORCE   1       2               10.     1.      0.      0.\n"
+                             "FORCE   1       3               10.     1.      0.      0.\n"
+                             "ENDDATA\n";
+    const struct {
+        const char* name;
+        const char* plate;
+        int status;  // of the read (a CQUAD1 read as CQUAD4 is named)
+        bool solve;  // the export's plate is the original's element: their stresses compare
+    } rows[] = {
+        {"PSHELL",
+         "CQUAD4  1       1       1       2       3       4\n"
+         "PSHELL  1       1       .1      1               1                       +P1\n"
+         "+P1     -.03    .05\n",
+         0, true},
+        {"PQUAD1",
+         "CQUAD1  1       1       1       2       3       4\n"
+         "PQUAD1  1       1       .1      1       8.333-5 1       .1              +P1\n"
+         "+P1     -.03    .05\n",
+         2, false},
+    };
+    const std::string GRIDS = "GRDSET                                                  6\n"
+                              "GRID    1               0.      0.      0.\n"
+                              "GRID    2               1.      0.      0.\n"
+                              "GRID    3               1.      1.      0.\n"
+                              "GRID    4               0.      1.      0.\n";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempFolder dir;
+        const TarkoRun import = FieldsImport(dir, HEAD + GRIDS + r.plate + TAIL);
+        ASSERT_NE(import.out.find("saved"), std::string::npos) << import.out << import.err;
+        EXPECT_EQ(import.status, r.status) << import.out;
+        for (int dialect : {0, 1, 13, 14, 22, 24, 26, 35}) {
+            SCOPED_TRACE(dialect);
+            const std::string name = "back" + std::to_string(dialect) + ".inp";
+            const TarkoRun later = FieldsNasdeck(dir, name, dialect, 1);
+            EXPECT_EQ(later.status, 0) << later.err;
+            EXPECT_TRUE(HoldsFields(RoadRead(dir.File(name)), "-0.03 0.05")) << RoadRead(dir.File(name));
+        }
+        // The exported deck read back and exported again keeps the order.
+        TempFolder again;
+        const TarkoRun reread = FieldsImport(again, RoadRead(dir.File("back14.inp")));
+        ASSERT_NE(reread.out.find("saved"), std::string::npos) << reread.out << reread.err;
+        EXPECT_EQ(reread.status, 0) << reread.out;
+        EXPECT_EQ(FieldsNasdeck(again, "again.inp", 14, 1).status, 0);
+        EXPECT_TRUE(HoldsFields(RoadRead(again.File("again.inp")), "-0.03 0.05")) << RoadRead(again.File("again.inp"));
+        if (!r.solve) continue;
+        const std::string first = RoadSolve(dir, "deck.inp"), second = RoadSolve(dir, "back14.inp");
+        const TarkoRun cmp = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                             {RoadScript("cosmic_listing.py"), "stresses", first, second, "1e-6"});
+        EXPECT_EQ(cmp.status, 0) << cmp.out << cmp.err << RoadRead(dir.File("back14.inp"));
+    }
+}
+
 // PARAM,WTMASS answered No: the masses stay in the deck's scale and every dialect writes the scale
 // with them (the COSMIC dialects wrote none, and the solver saw masses 386 times too large); the
 // COSMIC export finds the original's roots.

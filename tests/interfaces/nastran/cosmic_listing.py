@@ -5,6 +5,7 @@
     cosmic_listing.py eigenvalues LISTING.out
     cosmic_listing.py displacements LISTING.out
     cosmic_listing.py roots LISTING.out DECK.inp
+    cosmic_listing.py stresses FIRST.out SECOND.out [TOLERANCE]
 
 compare fails (exit 1, one line each) when either listing holds a fatal message or the solver's
 warning 2396 (a zero on the diagonal of its decomposition: it doubts its answer), when their
@@ -17,6 +18,10 @@ to print).
 roots prints, in ascending order, the eigenvalues that passed the solver's accuracy test (its
 tridiagonal method gives more roots than pass and names how many closest to its shift do) and
 exits 1 when fewer pass than the deck's extraction card asks for.
+stresses compares the plate stress tables of two listings row by row (each element's fibres in the
+order printed, the fibre distance first): it fails when either holds a fatal message, when the
+first holds no plate stress, when a row is missing from the second, or when a fibre distance or a
+stress differs by more than TOLERANCE (1e-6 by default) of the largest of its kind in the first.
 """
 import re
 import sys
@@ -59,6 +64,68 @@ def read(path):
 
 
 PASSED = re.compile(r"ONLY THE FIRST\s+(\d+)\s+EIGENSOLUTIONS CLOSEST TO THE SHIFT POINT")
+
+
+NUMBER = r"[-+]?(?:\d+\.?\d*|\.\d+)(?:E[-+]?\d+)?"
+PLATE_FIRST = re.compile(r"^[0 ]\s+(\d+)((?:\s+%s){8})\s*$" % NUMBER)
+PLATE_NEXT = re.compile(r"^((?:\s+%s){8})\s*$" % NUMBER)
+
+
+SUBCASE = re.compile(r"^0\s.*\bSUBCASE\s+(\d+)\s*$")
+
+
+def plate_stresses(path):
+    """{(subcase, element, fibre row): [fibre distance, seven stresses]} of the stress tables of
+    plate elements (two lines an element, the first opening with its ID); the subcase is the one
+    the page heading names (1 where no heading names one)."""
+    rows, title, element, row, subcase = {}, None, None, 0, 1
+    for line in open(path, encoding="latin-1").read().splitlines():
+        m = SUBCASE.match(line)
+        if m:
+            subcase = int(m.group(1))
+        if "S T R E S S E S   I N" in line and "E L E M E N T S" in line:
+            title, element = line.strip(), None
+            continue
+        if re.search(r"\b[A-Z] [A-Z] [A-Z] [A-Z]\b", line):
+            title = None
+            continue
+        if title is None:
+            continue
+        m = PLATE_FIRST.match(line)
+        if m:
+            element, row = int(m.group(1)), 0
+            rows[(subcase, element, row)] = [float(v) for v in m.group(2).split()]
+            continue
+        m = PLATE_NEXT.match(line)
+        if m and element is not None:
+            row += 1
+            rows[(subcase, element, row)] = [float(v) for v in m.group(1).split()]
+        elif line.strip():
+            element = None
+    return rows
+
+
+def compare_stresses(first, second, tolerance):
+    fa, _da, _ea = read(first)
+    fb, _db, _eb = read(second)
+    bad = ["%s: %s" % (first, l) for l in fa] + ["%s: %s" % (second, l) for l in fb]
+    a, b = plate_stresses(first), plate_stresses(second)
+    if not a:
+        bad.append("%s: no plate stresses" % first)
+    fibre = max([abs(v[0]) for v in a.values()] + [0.0])
+    scale = max([abs(x) for v in a.values() for x in v[1:]] + [0.0])
+    for key, v in sorted(a.items()):
+        w = b.get(key)
+        if w is None:
+            bad.append("subcase %d element %d fibre row %d: not in %s" % (key + (second,)))
+            continue
+        for k, (x, y) in enumerate(zip(v, w)):
+            if abs(x - y) > tolerance * (fibre if k == 0 else scale):
+                bad.append("subcase %d element %d fibre row %d column %d: %.7g against %.7g" % (key + (k, x, y)))
+    for line in bad:
+        print(line)
+    print("compared %d plate stress rows (largest stress %.7g)" % (len(a), scale))
+    return 1 if bad else 0
 
 
 def card_fields(line):
@@ -147,6 +214,8 @@ def compare(first, second, tolerance):
 def main(argv):
     if len(argv) in (4, 5) and argv[1] == "compare":
         return compare(argv[2], argv[3], float(argv[4]) if len(argv) == 5 else 1e-6)
+    if len(argv) in (4, 5) and argv[1] == "stresses":
+        return compare_stresses(argv[2], argv[3], float(argv[4]) if len(argv) == 5 else 1e-6)
     if len(argv) == 3 and argv[1] == "eigenvalues":
         fatal, _disp, eigen = read(argv[2])
         for line in fatal:

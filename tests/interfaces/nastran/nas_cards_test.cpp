@@ -124,6 +124,8 @@ TEST_F(NasCardsTest, PlatePropertiesAndLaminatePlies)
     p.materialSlot[2] = -1;  // coupling material = MID: a second line
     p.value[0] = 0.25;
     p.value[10] = 1.5;
+    p.value[8] = 0.02;   // top fibre: Z2
+    p.value[9] = -0.05;  // bottom fibre: Z1
     PutProperty(4, p);
     PropertyRecord lam{};
     lam.propType = ELEM_LAMINATE;
@@ -139,7 +141,7 @@ TEST_F(NasCardsTest, PlatePropertiesAndLaminatePlies)
     const auto shell = Cards(lines, "PSHELL");
     ASSERT_EQ(shell.size(), 1u);
     EXPECT_EQ(SmallFields(shell[0]),
-              (std::vector<std::string>{"4", "1", "0.25", "", "1.5", "1", "", "0.", "0.", "0.", "1"}));
+              (std::vector<std::string>{"4", "1", "0.25", "", "1.5", "1", "", "0.", "-0.05", "0.02", "1"}));
     const auto pcomp = Cards(lines, "PCOMP");
     ASSERT_EQ(pcomp.size(), 1u);
     EXPECT_EQ(SmallFields(pcomp[0]),
