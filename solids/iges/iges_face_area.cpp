@@ -142,6 +142,48 @@ bool Iges_CurveEnds(int32_t curveDe, double a[3], double b[3])
     return true;
 }
 
+bool Iges_PiecesRetrace(const std::vector<int32_t>& pieces, int32_t* first, int32_t* second)
+{
+    const size_t n = pieces.size();
+    if (n < 2) return false;
+    constexpr int32_t FINE = 64, COARSE = 8;
+    for (size_t i = 0; i < n; i++) {
+        const int32_t a = pieces[i], b = pieces[(i + 1) % n];
+        if (a == b && n == 2) continue;
+        std::vector<AreaVec> pa, pb;
+        if (!AreaSample(a, FINE, &pa) || !AreaSample(b, COARSE, &pb)) continue;
+        double length = 0.0;
+        for (size_t k = 1; k < pa.size(); k++) length += AreaDistance(pa[k - 1], pa[k]);
+        if (!(length > 0.0)) continue;
+        const double near = 1e-3 * length;
+        // The next piece starts where this one ends and ends where it starts ...
+        if (AreaDistance(pb.front(), pa.back()) > near || AreaDistance(pb.back(), pa.front()) > near) continue;
+        // ... and every point of it lies on this one.
+        bool over = true;
+        for (const AreaVec& q : pb) {
+            double d = HUGE_VAL;
+            for (size_t k = 1; k < pa.size() && d > near; k++) {
+                const AreaVec& u = pa[k - 1];
+                const AreaVec& v = pa[k];
+                double uv[3], uq[3], dot = 0.0, len2 = 0.0;
+                for (int c = 0; c < 3; c++) uv[c] = v[c] - u[c], uq[c] = q[c] - u[c], dot += uv[c] * uq[c], len2 += uv[c] * uv[c];
+                const double t = len2 > 0.0 ? std::clamp(dot / len2, 0.0, 1.0) : 0.0;
+                const AreaVec f = {u[0] + t * uv[0], u[1] + t * uv[1], u[2] + t * uv[2]};
+                d = std::min(d, AreaDistance(f, q));
+            }
+            if (d > near) {
+                over = false;
+                break;
+            }
+        }
+        if (!over) continue;
+        *first = a;
+        *second = b;
+        return true;
+    }
+    return false;
+}
+
 int Iges_AtPole(const IgesPoles& poles, double x)
 {
     for (int k = 0; k < poles.count; k++)

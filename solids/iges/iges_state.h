@@ -366,6 +366,9 @@ bool Iges_LoopGap(const std::vector<int32_t>& curves, const double period[2], do
 bool Iges_RevolvedImageLength(const IgesReaderState::Surface& e, double x0, const std::vector<int32_t>& pieces,
                               double* length);
 double Iges_CurveLength(const std::vector<int32_t>& pieces);
+// Whether a piece of the loop pieces (in their order, the last followed by the first) is followed
+// by one running straight back over it; *first and *second name the two.
+bool Iges_PiecesRetrace(const std::vector<int32_t>& pieces, int32_t* first, int32_t* second);
 // Which pole the generatrix parameter x lies at, -1 for none.
 int Iges_AtPole(const IgesPoles& poles, double x);
 // A surface of revolution's file parameter at its generatrix's start, told by where the

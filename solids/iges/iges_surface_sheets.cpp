@@ -227,6 +227,19 @@ bool BoundariesClose(int32_t de, const IgesReaderState::Trimmed& t, bool face)
             if (!Iges_LoopGap(pieces, model ? nullptr : period, &gap, &length, !model && revolvedOwn ? &poles : nullptr,
                               !model && analyticOwn ? scale : nullptr))
                 continue;
+            // Across a seam a piece moved by a whole turn along the seam itself still meets its
+            // neighbours and runs as long: it then runs back over the piece beside it, which a
+            // loop in the surface's parameters never does (in model space a seam is run both ways).
+            int32_t over[2] = {0, 0};
+            if (!model && (period[0] > 0.0 || period[1] > 0.0) && Iges_PiecesRetrace(pieces, &over[0], &over[1])) {
+                Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                              face ? "Face %ld: its loop %ld runs elsewhere in the surface's parameters than in "
+                                     "model space (its pieces %ld and %ld run over one another)"
+                                   : "Trimmed Surface %ld: its boundary %ld runs elsewhere in the surface's parameters "
+                                     "than in model space (its pieces %ld and %ld run over one another)",
+                              long(de), long(b), long(over[0]), long(over[1]));
+                return false;
+            }
             const double allowed = std::max(LOOP_GAP * length, model ? s.resolution : 0.0);
             if (!(gap > allowed)) continue;
             Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,

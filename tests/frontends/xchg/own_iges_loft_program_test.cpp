@@ -241,9 +241,15 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
     const TopoDS_Shape torus = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape();
     const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(1, -2, 3), 5).Shape();
     const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(10, 20).Shape();
+    // A sphere with a box bitten out across its seam, in trimmed form: its boundary runs up and
+    // down the seam on both sides of the bite.
+    const TopoDS_Shape bitten = BRepAlgoAPI_Cut(BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 8).Shape(),
+                                                BRepPrimAPI_MakeBox(gp_Pnt(0, -3, -3), 10, 6, 6).Shape())
+                                    .Shape();
     for (const auto& [shape, form, name] :
          {std::tuple{torus, 0, "torus.igs"}, std::tuple{torus, 1, "torus_brep.igs"},
-          std::tuple{sphere, 1, "sphere_brep.igs"}, std::tuple{cylinder, 1, "cylinder_brep.igs"}}) {
+          std::tuple{sphere, 1, "sphere_brep.igs"}, std::tuple{cylinder, 1, "cylinder_brep.igs"},
+          std::tuple{bitten, 0, "sphere_bitten.igs"}}) {
         IGESControl_Writer w("MM", form);
         ASSERT_TRUE(w.AddShape(shape));
         w.ComputeModel();
@@ -338,6 +344,12 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
          "110,12.566370614,6.283185307,0.,-1.395147399E-15,0.,0.;",
          "Trimmed Surface 1: its boundary 11 runs elsewhere in the surface's parameters than in model space", 'P',
          "torus.igs"},
+        // A seam line of the bitten sphere's boundary moved by a whole turn along the seam: it
+        // meets its neighbours across the seam and runs as long, but back over the next piece;
+        // taken with "No Errors" at a quarter of the sphere's area.
+        {"a sphere's seam line moved by a whole turn along the seam", "110,-0.384396774,6.283185307,0.,-1.570796327,6.283185307,0.;",
+         "110,-0.384396774,0.,0.,-1.570796327,0.,0.;", "(its pieces 27 and 29 run over one another)", 'P',
+         "sphere_bitten.igs"},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {true, false}) {
