@@ -1,6 +1,8 @@
 // The prep7 reader's entry: the choice of the deck, the two passes over it, the command tables of
 // the passes, and the steps after reading (materials, rigid elements, counts, database update).
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -19,6 +21,7 @@
 #include "interfaces/iface_read_steps.h"
 #include "interfaces/ansys/ans_read_internal.h"
 #include "interfaces/ansys/ansys_reader.h"
+#include "interfaces/ansys/ansys_writer.h"
 
 namespace {
 
@@ -299,6 +302,45 @@ bool OpensWithWriterBlock(const char* path)
     return block;
 }
 
+// The count of the deck's lines the writer's comment block gives ("/COM   Lines      : 412"), -1
+// where the deck opens without the block, or the block gives none or "-" (decks written before the
+// count, or onto a FIFO).
+long StatedLines(const char* path)
+{
+    if (!OpensWithWriterBlock(path)) return -1;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return -1;
+    long lines = -1;
+    char line[128];
+    const size_t n = std::strlen(ANS_LINES_TEXT);
+    for (int32_t i = 0; i < 16 && std::fgets(line, sizeof line, f) != nullptr; ++i) {
+        if (std::strncmp(line, ANS_LINES_TEXT, n) != 0) continue;
+        char* end = nullptr;
+        const long v = std::strtol(line + n, &end, 10);
+        if (end != line + n && v > 0) lines = v;
+        break;
+    }
+    std::fclose(f);
+    return lines;
+}
+
+// A deck whose block gives the count of its lines and that holds fewer lost a whole line inside it
+// (a D or F line), which nothing else tells: refused. Lines added (a comment by hand) are no loss.
+bool CheckStatedLines(const char* path)
+{
+    const long stated = StatedLines(path);
+    if (stated <= 0) return true;
+    const int64_t held = TxtCut_LinesBefore(path, INT64_MAX);
+    if (held >= stated) return true;
+    char why[200];
+    std::snprintf(why, sizeof why,
+                  "it opens with the writer's comment block, which gives %ld line(s), and it holds %lld: whole lines "
+                  "are lost",
+                  stated, static_cast<long long>(held));
+    TxtCut_Refuse(path, held, why);
+    return false;
+}
+
 // One pass over the deck; false when the file cannot be opened.
 bool ReadAnsPass(const char* path, int32_t pass)
 {
@@ -306,7 +348,8 @@ bool ReadAnsPass(const char* path, int32_t pass)
     Txt_SetProgressPart(pass + 1, 2);
     if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM | TXT_MULTI_PART, 0, ANS_LINE_CHARS)) return false;
     // A deck cut short (inside a line, or inside the preprocessor before its FINISH) is refused unread.
-    if (pass == 0 && (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, "/PREP7", "FINISH", "FINISH"))) {
+    if (pass == 0 && (!TxtCut_CheckWhole(path) || !TxtCut_CheckClosed(path, "/PREP7", "FINISH", "FINISH") ||
+                      !CheckStatedLines(path))) {
         Txt_Close();
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return false;

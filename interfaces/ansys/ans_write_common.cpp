@@ -28,6 +28,7 @@ constexpr double PI = 3.14159265358979323846;
 
 struct AnsWriterModule {
     AnsWriterHooks hooks{};
+    int64_t linesLineAt = -1;  // where the comment block's "Lines" line stands, -1: none
 };
 AnsWriterModule g_ansWriter;
 
@@ -116,6 +117,18 @@ void Ans_DofLabel(int32_t index, char* text)
     else text[0] = '\0';
 }
 
+void Ans_WriteLineCount()
+{
+    const int64_t at = g_ansWriter.linesLineAt;
+    g_ansWriter.linesLineAt = -1;
+    const int64_t lines = OutFile_LinesWritten();
+    if (at < 0 || lines < 1 || lines > 9999999999LL) return;
+    if (!OutFile_FlushOk()) return;  // a failed file keeps its failure and its reason
+    OutFile_Seek(at);
+    OutFile_Printf("%s%-10lld\n", ANS_LINES_TEXT, static_cast<long long>(lines));
+    OutFile_Seek(-1);
+}
+
 void Ans_WriteSolve()
 {
     if (AnsysActiveWriter != nullptr && AnsysActiveWriter->iterativeSolver) OutFile_Printf("EQSLV,ITER,1\n");
@@ -125,6 +138,7 @@ void Ans_WriteSolve()
 void Ans_WriteHeader()
 {
     AnsysWriterState* s = AnsysActiveWriter;
+    g_ansWriter.linesLineAt = -1;
     if (!Ans_SkipComments()) {
         char stars[76];
         std::memset(stars, '*', 75);
@@ -143,6 +157,15 @@ void Ans_WriteHeader()
         char date[64] = "\n";
         if (localtime_r(&now, &local) != nullptr) asctime_r(&local, date);
         OutFile_Printf("/COM   Date       : %s", date);
+        // The count of the deck's lines is known only once it is written: the line is written again
+        // in place then, its width kept. A file that cannot be returned to (a FIFO) gets "-" there,
+        // a count the reader does not hold the deck to, in a line of the same width.
+        if (OutFile_Seekable()) {
+            g_ansWriter.linesLineAt = OutFile_Tell();
+            OutFile_Printf("%s%-10ld\n", ANS_LINES_TEXT, 0L);
+        } else {
+            OutFile_Printf("%s%-10s\n", ANS_LINES_TEXT, "-");
+        }
         OutFile_Printf("/COM %s\n", stars);
         OutFile_Printf("/COM\n");
     }

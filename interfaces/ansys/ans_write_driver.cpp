@@ -514,6 +514,7 @@ bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state)
         return false;
     }
     bool complete = WriteDeckBody(run);
+    if (complete) Ans_WriteLineCount();
     const bool writeFailed = OutFile_Error() != 0;
     if (writeFailed) {
         complete = false;
@@ -637,6 +638,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     Ans_ForgetConstraintSetsWritten();
     bool complete = WriteDeckBody(deck);
     if (complete && !state.heatTransfer) Deck_NameUnwrittenConstraintSets(Ans_ConstraintSetsWritten());
+    if (complete) Ans_WriteLineCount();
     // A deck its dialogs cut short is kept under a name of its own: the file chosen stays as it was.
     const bool cut = !complete && OutFile_Error() == 0;
     const bool writeFailed = OutFile_Error() != 0;

@@ -89,6 +89,12 @@ bool Ans_CheckIdLimits(uint8_t* modelChanged, int32_t revision);
 
 // Shared pieces of the card writers.
 void Ans_WriteHeader();
+// Puts the count of the deck's lines into the comment block's "Lines" line once its last line is
+// written, so that the reader tells a deck that lost a whole line; nothing where the block gave none.
+void Ans_WriteLineCount();
+// The comment block's line of the count of the deck's lines, the block's own included (ten columns
+// wide, written in place once known; "-" where the deck could not be returned to, a FIFO).
+constexpr const char* ANS_LINES_TEXT = "/COM   Lines      : ";
 void Ans_WriteEntityComment(int32_t entityType, int32_t id, char* title);  // title: 26 bytes
 void Ans_DofLabel(int32_t index, char* text);                              // text: at least 5 bytes
 void Ans_WriteSolve();

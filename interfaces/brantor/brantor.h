@@ -179,7 +179,12 @@ void Brt_NoteStrayCard();
 // The writer: File Export (asks for the file and dialog 106) and the file of a write already set up.
 void Brt_WriteDeck(int32_t analysisType, uint8_t* changed);
 bool Brt_WriteDeckFile(const char* path, bool append);
-void Brt_WriteHeaderBlock();
+// withLineCount: the block also holds the "Lines" line (the first block only), written as 0 and put
+// back in place with the count of the file's lines once the file is written.
+void Brt_WriteHeaderBlock(bool withLineCount = false);
+// The first comment block's line of the count of the file's lines, the block's own included (ten
+// columns wide; "-" where the file could not be returned to, a FIFO).
+constexpr const char* BRT_LINES_TEXT = "     Lines      : ";
 void Brt_WriteCommentLine(const char* text, bool last);
 void Brt_CleanTitle(const char* title, char* out);  // at most 10 characters, upper case, no commas
 void Brt_WriteMaterialCards();

@@ -1,7 +1,9 @@
 // The Brantor reader's driver: the file dialog, the first pass over the element cards (their ID
 // families and the offsets that keep colliding IDs apart), the START card, and the second pass
 // that hands each card group to its reader, load cases included.
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -330,6 +332,37 @@ bool BrtOpensWithWriterBlock(const char* path)
     return three && std::strncmp(line[1], " ***", 4) == 0 && std::strncmp(line[2], "     Written by :", 17) == 0;
 }
 
+// A file of this program's writer whose first block gives the count of its lines (" Lines      :
+// 412"; files written before the count, or onto a FIFO, give none or "-") and that holds fewer lost
+// a whole line inside it, which its cards cannot tell: refused. Lines added are no loss.
+bool BrtCheckStatedLines(const char* path)
+{
+    if (!BrtOpensWithWriterBlock(path)) return true;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return true;
+    long stated = -1;
+    char line[128];
+    const size_t n = std::strlen(BRT_LINES_TEXT);
+    for (int32_t i = 0; i < 10 && std::fgets(line, sizeof line, f) != nullptr; ++i) {
+        if (std::strncmp(line, BRT_LINES_TEXT, n) != 0) continue;
+        char* end = nullptr;
+        const long v = std::strtol(line + n, &end, 10);
+        if (end != line + n && v > 0) stated = v;
+        break;
+    }
+    std::fclose(f);
+    if (stated <= 0) return true;
+    const int64_t held = TxtCut_LinesBefore(path, INT64_MAX);
+    if (held >= stated) return true;
+    char why[200];
+    std::snprintf(why, sizeof why,
+                  "it opens with the writer's comment block, which gives %ld line(s), and it holds %lld: whole lines "
+                  "are lost",
+                  stated, static_cast<long long>(held));
+    TxtCut_Refuse(path, held, why);
+    return false;
+}
+
 bool BrtReadFile(const char* path)
 {
     BrtReadState& s = g_BrtRead;
@@ -337,7 +370,8 @@ bool BrtReadFile(const char* path)
     // Nothing is read after "ALL DONE" (a static deck) or "ENDMODEL" (every deck's last line): a
     // deck that ends before both, or inside a line, is cut.
     if (!TxtCut_CheckWhole(path) ||
-        !TxtCut_CheckClosed(path, nullptr, "ALL DONE|ALLDONE|ENDMODEL", "\"ALL DONE\" or ENDMODEL")) {
+        !TxtCut_CheckClosed(path, nullptr, "ALL DONE|ALLDONE|ENDMODEL", "\"ALL DONE\" or ENDMODEL") ||
+        !BrtCheckStatedLines(path)) {
         Txt_Close();
         // Nothing was read: the import closes here, with no update of the database and no second
         // closing line.

@@ -41,6 +41,7 @@ namespace {
 
 struct BrtWriterModule {
     time_t (*clock)() = nullptr;
+    int64_t linesLineAt = -1;  // where the first block's "Lines" line stands, -1: none
 };
 BrtWriterModule g_brtWriter;
 
@@ -157,7 +158,7 @@ void BrtWriteFile()
     BrtWriteOptions& o = g_BrtWrite;
     g_brtPropertiesWithoutNumbers.clear();
     OutFile_Printf("%-5s%7s%10s\n", "START", "", Txt_FormatReal(o.gravity, 10, 6));
-    Brt_WriteHeaderBlock();
+    Brt_WriteHeaderBlock(true);
     void (*const groups[])() = {Brt_WriteMaterialCards, Brt_WriteNodeCards, Brt_WriteOutputSystemCards,
                                 Brt_WriteRestraintCards, Brt_WriteElements};
     for (auto group : groups) {
@@ -207,7 +208,7 @@ void Brt_WriteCommentLine(const char* text, bool last)
     OutFile_Printf(" %-70s%s\n", cut, last ? "" : "X");
 }
 
-void Brt_WriteHeaderBlock()
+void Brt_WriteHeaderBlock(bool withLineCount)
 {
     char stars[71];
     std::memset(stars, '*', 70);
@@ -229,8 +230,36 @@ void Brt_WriteHeaderBlock()
     if (localtime_r(&now, &local) != nullptr) asctime_r(&local, date);
     std::snprintf(text, sizeof text, "    Date       : %.24s", date);
     Brt_WriteCommentLine(text, false);
+    // The count of the file's lines is known only once it is written: the line is written again in
+    // place then, its width kept. A file that cannot be returned to (a FIFO) gets "-" there, a count
+    // the reader does not hold the file to.
+    if (withLineCount) {
+        g_brtWriter.linesLineAt = OutFile_Seekable() ? OutFile_Tell() : -1;
+        std::snprintf(text, sizeof text, "%s%-10s", BRT_LINES_TEXT + 1, g_brtWriter.linesLineAt >= 0 ? "0" : "-");
+        Brt_WriteCommentLine(text, false);
+    }
     Brt_WriteCommentLine(stars, true);
 }
+
+namespace {
+
+// Puts the count of the file's lines into the first block's "Lines" line once the last line is
+// written, so that the reader tells a file that lost a whole line; nothing where the block gave none.
+void BrtWriteLineCount()
+{
+    const int64_t at = g_brtWriter.linesLineAt;
+    g_brtWriter.linesLineAt = -1;
+    const int64_t lines = OutFile_LinesWritten();
+    if (at < 0 || lines < 1 || lines > 9999999999LL) return;
+    if (!OutFile_FlushOk()) return;  // a failed file keeps its failure and its reason
+    char text[80];
+    std::snprintf(text, sizeof text, "%s%-10lld", BRT_LINES_TEXT + 1, static_cast<long long>(lines));
+    OutFile_Seek(at);
+    Brt_WriteCommentLine(text, false);
+    OutFile_Seek(-1);
+}
+
+}  // namespace
 
 bool Brt_WriteDeckFile(const char* path, bool append)
 {
@@ -239,6 +268,7 @@ bool Brt_WriteDeckFile(const char* path, bool append)
         return false;
     }
     s_brtCancelled = false;
+    g_brtWriter.linesLineAt = -1;
     BrtWriteFile();
     if (s_brtCancelled && OutFile_Error() == 0) {
         OutFile_Cancel();  // the file chosen stays as it was
@@ -269,13 +299,16 @@ bool Brt_WriteDeckFile(const char* path, bool append)
         "the shear kind code of the plate cards holds triangles only");
     Deck_NameUnwrittenMaterialValues({48, 51, 100});  // no field in the format
     Deck_NameUnwrittenMassProducts();  // a WGHT card holds the three moments
+    if (g_BrtWrite.ok != 0) BrtWriteLineCount();
     bool complete = g_BrtWrite.ok != 0;
-    if (OutFile_Error() != 0) {
+    const bool writeFailed = OutFile_Error() != 0;
+    if (writeFailed) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
     }
+    // A failure of the close (the last buffered lines) is a write error too, said once.
     if (OutFile_Close() != 0) {
-        if (OutFile_Error() == 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
+        if (!writeFailed) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, Txt_SystemErrorText());
         complete = false;
     }
     return complete;

@@ -1300,12 +1300,13 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
     }
 }
 
-// A Tovel 2, Vandor or ABAQUS export as this program wrote it before its comment block gave the
+// A Tovel 2, Vandor, ABAQUS, ANSYS or Brantor export as this program wrote it before its comment block gave the
 // count of the file's lines (the count's line left out): a line lost from it reads as the reader's
 // entries tell it.
 std::string SrWithoutLineCount(const std::string& text)
 {
-    for (const char* line : {"\nC   Lines      : ", "\nC*   Lines      : ", "\n**   Lines      : "}) {
+    for (const char* line : {"\nC   Lines      : ", "\nC*   Lines      : ", "\n**   Lines      : ",
+                             "\n/COM   Lines      : ", "\n     Lines      : "}) {
         const size_t at = text.find(line);
         if (at != std::string::npos) return text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
     }
@@ -1567,7 +1568,8 @@ TEST(ModelReaderDamage, AnAbaqusDeckOfFewerStepsThanItsBlockGivesIsCut)
 // The ANSYS road's own export with its element type's name damaged (a letter added, the next
 // command run into it) or its real constant set lost: the type is no type the reader knows, never
 // one taken by the name's number alone, and the elements of a set no R command gives are named
-// once with their count, status 2. Each leg in its own process.
+// once with their count, status 2. The deck is taken without its block's count of lines, as decks
+// of other writers come (with it, a line lost refuses the deck). Each leg in its own process.
 TEST(ModelReaderDamage, AnAnsysTypeNameOrRealSetDamagedIsNamed)
 {
     const struct {
@@ -1595,6 +1597,7 @@ TEST(ModelReaderDamage, AnAnsysTypeNameOrRealSetDamagedIsNamed)
             std::ifstream in(dir.File(road->file), std::ios::binary);
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
+        text = SrWithoutLineCount(text);
         const size_t at = text.find(row.was);
         ASSERT_NE(at, std::string::npos) << text;
         std::ofstream(dir.File(road->file), std::ios::binary | std::ios::trunc)
@@ -1864,7 +1867,8 @@ TEST(ModelReaderDamage, ALineTheFormatCannotMeanIsNamed)
 // whose place another continuation takes, a card line whose continuations follow no card, a Brantor BPROP2 the writer gives after every BPROP1, an
 // ANSYS MAT or REAL selector the writer gives before every element block, a freedom field holding
 // a sign or a seventh digit. Each is named once, status 2, and the run says "Reading..." and its
-// closing line once.
+// closing line once. Where the export's block gives the count of its lines, a line lost refuses
+// the file unread; the rows of what the cards themselves tell take it as written before the count.
 TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
 {
     const std::string bar = "material 2 E=70000 nu=0.33 rho=2.7e-09 title=Alu\n"
@@ -1895,6 +1899,10 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
             return t.substr(0, from) + t.substr(t.find('\n', from) + 1);
         };
     };
+    // A damage done to the export as written before its block gave the count of its lines.
+    const auto older = [](std::function<std::string(const std::string&)> damage) {
+        return [damage](const std::string& t) { return damage(SrWithoutLineCount(t)); };
+    };
     const std::string linesLost = "line(s), and it holds";
     const std::string lostBetween = "Card(s) Name a Continuation Line another Continuation Stands in place of";
     const std::string apart = "1 Continuation Line(s) Stand apart from any Card whose Mark Names them (mark +PR";
@@ -1919,20 +1927,20 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
          "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them", 2, nullptr},
         {"Nastran", "the PBAR's card line lost", without("\nPBAR"), apart, 2, nullptr},
         {"Genesis", "the PBAR's card line lost", without("\nPBAR"), apart, 2, nullptr},
-        {"Brantor", "a BPROP2 lost", without("\nBPROP2,2,"), widths, 2, nullptr},
+        {"Brantor", "a BPROP2 lost", older(without("\nBPROP2,2,")), widths, 2, nullptr},
         {"Brantor", "a sign in a freedom field", replaced("RESTG,4,,,123456", "RESTG,4,,,+12345"), skipped, 2,
          "read by column"},
         {"Brantor", "a seventh freedom digit in columns", replaced("RESTG,4,,,123456", "RESTG      4        1234567"),
          skipped, 2, nullptr},
-        {"Ansys", "the bar's MAT line lost", without("\nMAT,2"),
+        {"Ansys", "the bar's MAT line lost", older(without("\nMAT,2")),
          "1 REAL Line(s) of this Program's Deck Came without the MAT Line its Writer Gives before each: their "
          "Elements Take the Material Selected before (REAL,2)",
          2, nullptr},
-        {"Ansys", "the bar's REAL line lost", without("\nREAL,2"),
+        {"Ansys", "the bar's REAL line lost", older(without("\nREAL,2")),
          "1 Real Constant Set(s) of this Program's Deck Named by No Element: the REAL Line its Writer Gives before "
          "their Elements was Lost, and they Took the Set Selected before (R,2)",
          2, nullptr},
-        // The ABAQUS and Vandor blocks give the count of the lines written: a support or load line
+        // The ABAQUS, Vandor, ANSYS and Brantor blocks give the count of the lines written: a support or load line
         // lost, which no keyword or command can tell, leaves fewer and the file is refused unread.
         // Without the count (an older export) the file reads as before, "Reading..." once.
         {"Abaqus", "a *BOUNDARY data line lost", lineAfter("\n*BOUNDARY"), linesLost, 2, "Beginning Update"},
@@ -1942,6 +1950,15 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         {"Vandor", "a support line lost", without("\nRFND,"), linesLost, 2, "Beginning Update"},
         {"Vandor", "a force line lost", without("\nFND,"), linesLost, 2, "Beginning Update"},
         {"Vandor", "the block without its count of lines", without("\nC*   Lines      : "), "Reading...", 0,
+         "line(s), and it holds"},
+        {"Ansys", "a support line lost", without("\nD,"), linesLost, 2, "Beginning Update"},
+        {"Ansys", "a force line lost", without("\nF,"), linesLost, 2, "Beginning Update"},
+        {"Ansys", "the bar's REAL line lost", without("\nREAL,2"), linesLost, 2, "Beginning Update"},
+        {"Ansys", "the block without its count of lines", without("\n/COM   Lines      : "), "Reading...", 0,
+         "line(s), and it holds"},
+        {"Brantor", "a restraint line lost", without("\nRESTG,"), linesLost, 2, "Beginning Update"},
+        {"Brantor", "a BPROP2 lost", without("\nBPROP2,2,"), linesLost, 2, "Beginning Update"},
+        {"Brantor", "the block without its count of lines", without("\n     Lines      : "), "Reading...", 0,
          "line(s), and it holds"},
         {"Brantor", "the file cut at a line end", [](const std::string& t) { return t.substr(0, t.find("\nEND") + 1); },
          "Nothing of it was read.", 2, "Beginning Update of Database..."},

@@ -1,6 +1,8 @@
 // The ANSYS deck as a whole: head and closing lines by revision and analysis type, the banner and
 // title, and the element-type limit and unwritable elements.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -85,6 +87,11 @@ TEST_F(AnsDeckTest, BannerTitleAndViewLines)
         Has(deck, "IMMED,OFF\n/COM " + stars + "\n/COM   Written by : Tarko Modeller\n/COM   Version    : 7.10\n"))
         << deck;
     EXPECT_TRUE(Has(deck, "/COM   Date       : Thu Jan  1 ") || Has(deck, "/COM   Date       : Wed Dec 31 ")) << deck;
+    // The block gives the count of the deck's lines, put in place once the deck is written.
+    char lines[40];
+    std::snprintf(lines, sizeof lines, "\n/COM   Lines      : %-10ld\n",
+                  static_cast<long>(std::count(deck.begin(), deck.end(), '\n')));
+    EXPECT_TRUE(Has(deck, lines)) << deck;
     // A control character in the title would break the command line.
     EXPECT_TRUE(Has(deck, "/COM\n/TITLE,Frame one\n/VIEW,1,0.,0.,1.\n/ANGLE,1,0.\n/ZOOM,,OFF\n")) << deck;
 
