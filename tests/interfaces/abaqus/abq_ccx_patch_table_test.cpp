@@ -638,7 +638,7 @@ std::map<int, Vec3> PtSolve(const PtModel& model, std::string* road, std::string
     for (const auto& [key, v] : values) {
         const auto [set, vec, node] = key;
         if (mises && set == 1 && (vec == 7033 || vec == 7233 || vec == 7433))  // top, mid, bottom
-            (*mises)[vec * 1000000 + node] = v;
+            (*mises)[(vec - 7033) / 200 * 1000000 + node] = v;  // face 0, 1, 2 by millions
         if (set != 1 || vec < 2 || vec > 4) continue;
         (vec == 2 ? got[node].x : vec == 3 ? got[node].y : got[node].z) = v;
     }
