@@ -167,6 +167,40 @@ bool TxtCut_OpensWithWriterBlock(const char* path, const char* commentStart)
            std::strncmp(second, writtenBy.c_str(), writtenBy.size()) == 0;
 }
 
+long TxtCut_StatedCount(const char* path, const char* text, const char* commentStart, int32_t within)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return -1;
+    long count = -1;
+    char line[128];
+    const size_t n = std::strlen(text), c = commentStart != nullptr ? std::strlen(commentStart) : 0;
+    for (int32_t i = 0; i < within && std::fgets(line, sizeof line, f) != nullptr; ++i) {
+        if (c > 0 && std::strncmp(line, commentStart, c) != 0) break;
+        if (std::strncmp(line, text, n) != 0) continue;
+        char* end = nullptr;
+        const long v = std::strtol(line + n, &end, 10);
+        if (end != line + n && v >= 0) count = v;
+        break;
+    }
+    std::fclose(f);
+    return count;
+}
+
+bool TxtCut_CheckStatedLines(const char* path, const char* text, const char* commentStart, int32_t within)
+{
+    const long stated = TxtCut_StatedCount(path, text, commentStart, within);
+    if (stated <= 0) return true;
+    const int64_t held = TxtCut_LinesBefore(path, INT64_MAX);
+    if (held >= stated) return true;
+    char why[200];
+    std::snprintf(why, sizeof why,
+                  "it opens with the writer's comment block, which gives %ld line(s), and it holds %lld: whole lines "
+                  "are lost",
+                  stated, static_cast<long long>(held));
+    TxtCut_Refuse(path, held, why);
+    return false;
+}
+
 bool TxtCut_StartsWithWord(const char* line, const char* word)
 {
     while (*line == ' ' || *line == '\t') ++line;

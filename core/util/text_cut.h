@@ -37,6 +37,16 @@ bool TxtCut_CheckWhole(const char* path, const char* endWord = nullptr, const ch
 // of stars, then "Written by", each after the format's comment start (`**`, `C*`, `C`).
 bool TxtCut_OpensWithWriterBlock(const char* path, const char* commentStart);
 
+// The count the writer's comment block gives after text ("**   Steps      : 3") on one of the
+// file's first `within` lines, those lines taken only while they start with commentStart (nullptr:
+// any); -1 where it gives none, a negative one or "-" (files written before the count, or onto a
+// FIFO).
+long TxtCut_StatedCount(const char* path, const char* text, const char* commentStart, int32_t within);
+// A file whose writer's block gives the count of its lines after text (as TxtCut_StatedCount) and
+// that holds fewer lost a whole line inside it, which nothing else may tell: refused ("... which
+// gives N line(s), and it holds M: whole lines are lost"), false. Lines added are no loss.
+bool TxtCut_CheckStatedLines(const char* path, const char* text, const char* commentStart, int32_t within);
+
 // Whether line (its leading blanks passed over) starts with word as a whole word: case ignored,
 // followed by the line's end, a blank or a comma.
 bool TxtCut_StartsWithWord(const char* line, const char* word);

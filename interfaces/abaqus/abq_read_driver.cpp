@@ -488,27 +488,6 @@ bool CheckLastKeywordHasData(const char* path)
     return true;
 }
 
-// The count the writer's opening comment block gives in its line of the text given ("**   Steps
-// : 3", "**   Lines      : 412"), -1 where the block gives none or "-" (a deck written onto a FIFO,
-// whose counts could not be put back, or one written before the count).
-long StatedCount(const char* path, const char* text)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return -1;
-    long count = -1;
-    char line[128];
-    const size_t n = std::strlen(text);
-    for (int i = 0; i < 12 && std::fgets(line, sizeof line, f) != nullptr && std::strncmp(line, "**", 2) == 0; ++i) {
-        if (std::strncmp(line, text, n) != 0) continue;
-        char* end = nullptr;
-        const long v = std::strtol(line + n, &end, 10);
-        if (end != line + n && v >= 0) count = v;
-        break;
-    }
-    std::fclose(f);
-    return count;
-}
-
 // Whether the deck opens with the comment block this program's writer puts first (a line of
 // stars, then "Written by"): such a deck ends with *END STEP, or, written without a step, with the
 // writer's closing comment, so one that ends before both is cut (cut between two lines before its
@@ -530,7 +509,7 @@ bool CheckWriterEnd(const char* path)
     }
     // The block gives the count of steps written (decks written before it did give none): a deck
     // of fewer is cut at a line end after a step's *END STEP.
-    const long stated = StatedCount(path, ABQ_STEPS_TEXT);
+    const long stated = TxtCut_StatedCount(path, ABQ_STEPS_TEXT, "**", 12);
     const int64_t ended = stated > 0 ? TxtCut_CountMarkerLines(path, "*END STEP|*ENDSTEP") : 0;
     if (stated > 0 && ended < stated) {
         char why[160];
@@ -544,18 +523,7 @@ bool CheckWriterEnd(const char* path)
     // The block gives the count of the deck's lines (decks written before it did give none): a
     // deck of fewer lost a whole line inside it (a *BOUNDARY or *CLOAD data line), which nothing
     // else tells. Lines added after it (comments by hand) are no loss.
-    const long lines = StatedCount(path, ABQ_LINES_TEXT);
-    const int64_t held = lines > 0 ? TxtCut_LinesBefore(path, INT64_MAX) : 0;
-    if (lines > 0 && held < lines) {
-        char why[200];
-        std::snprintf(why, sizeof why,
-                      "it opens with the writer's comment block, which gives %ld line(s), and it holds %lld: whole "
-                      "lines are lost",
-                      lines, static_cast<long long>(held));
-        TxtCut_Refuse(path, held, why);
-        return false;
-    }
-    return true;
+    return TxtCut_CheckStatedLines(path, ABQ_LINES_TEXT, "**", 12);
 }
 
 // One pass over the deck; false when the deck cannot be opened.

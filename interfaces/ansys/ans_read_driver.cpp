@@ -302,43 +302,12 @@ bool OpensWithWriterBlock(const char* path)
     return block;
 }
 
-// The count of the deck's lines the writer's comment block gives ("/COM   Lines      : 412"), -1
-// where the deck opens without the block, or the block gives none or "-" (decks written before the
-// count, or onto a FIFO).
-long StatedLines(const char* path)
-{
-    if (!OpensWithWriterBlock(path)) return -1;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return -1;
-    long lines = -1;
-    char line[128];
-    const size_t n = std::strlen(ANS_LINES_TEXT);
-    for (int32_t i = 0; i < 16 && std::fgets(line, sizeof line, f) != nullptr; ++i) {
-        if (std::strncmp(line, ANS_LINES_TEXT, n) != 0) continue;
-        char* end = nullptr;
-        const long v = std::strtol(line + n, &end, 10);
-        if (end != line + n && v > 0) lines = v;
-        break;
-    }
-    std::fclose(f);
-    return lines;
-}
-
-// A deck whose block gives the count of its lines and that holds fewer lost a whole line inside it
-// (a D or F line), which nothing else tells: refused. Lines added (a comment by hand) are no loss.
+// A deck opening with the writer's comment block whose count of lines ("/COM   Lines      : 412")
+// is more than it holds lost a whole line inside it (a D or F line), which nothing else tells:
+// refused. Decks written before the count, or onto a FIFO, give none or "-".
 bool CheckStatedLines(const char* path)
 {
-    const long stated = StatedLines(path);
-    if (stated <= 0) return true;
-    const int64_t held = TxtCut_LinesBefore(path, INT64_MAX);
-    if (held >= stated) return true;
-    char why[200];
-    std::snprintf(why, sizeof why,
-                  "it opens with the writer's comment block, which gives %ld line(s), and it holds %lld: whole lines "
-                  "are lost",
-                  stated, static_cast<long long>(held));
-    TxtCut_Refuse(path, held, why);
-    return false;
+    return !OpensWithWriterBlock(path) || TxtCut_CheckStatedLines(path, ANS_LINES_TEXT, nullptr, 16);
 }
 
 // One pass over the deck; false when the file cannot be opened.

@@ -337,30 +337,7 @@ bool BrtOpensWithWriterBlock(const char* path)
 // a whole line inside it, which its cards cannot tell: refused. Lines added are no loss.
 bool BrtCheckStatedLines(const char* path)
 {
-    if (!BrtOpensWithWriterBlock(path)) return true;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return true;
-    long stated = -1;
-    char line[128];
-    const size_t n = std::strlen(BRT_LINES_TEXT);
-    for (int32_t i = 0; i < 10 && std::fgets(line, sizeof line, f) != nullptr; ++i) {
-        if (std::strncmp(line, BRT_LINES_TEXT, n) != 0) continue;
-        char* end = nullptr;
-        const long v = std::strtol(line + n, &end, 10);
-        if (end != line + n && v > 0) stated = v;
-        break;
-    }
-    std::fclose(f);
-    if (stated <= 0) return true;
-    const int64_t held = TxtCut_LinesBefore(path, INT64_MAX);
-    if (held >= stated) return true;
-    char why[200];
-    std::snprintf(why, sizeof why,
-                  "it opens with the writer's comment block, which gives %ld line(s), and it holds %lld: whole lines "
-                  "are lost",
-                  stated, static_cast<long long>(held));
-    TxtCut_Refuse(path, held, why);
-    return false;
+    return !BrtOpensWithWriterBlock(path) || TxtCut_CheckStatedLines(path, BRT_LINES_TEXT, nullptr, 10);
 }
 
 bool BrtReadFile(const char* path)

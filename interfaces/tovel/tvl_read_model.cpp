@@ -307,26 +307,6 @@ void TvlPrintCount(int64_t count, int32_t type)
 // solution), so one that ends before both is cut. Hand-written files are read as they end.
 bool TvlOpensWithWriterBlock(const char* path) { return TxtCut_OpensWithWriterBlock(path, "C"); }
 
-// The count of the file's lines the writer's comment block gives ("C   Lines      : 412"), -1
-// where it gives none or "-" (files written before the count, or onto a FIFO).
-long TvlStatedLines(const char* path)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return -1;
-    long lines = -1;
-    char line[128];
-    const size_t n = std::strlen(TVL_LINES_TEXT);
-    for (int i = 0; i < 12 && std::fgets(line, sizeof line, f) != nullptr && line[0] == 'C'; ++i) {
-        if (std::strncmp(line, TVL_LINES_TEXT, n) != 0) continue;
-        char* end = nullptr;
-        const long v = std::strtol(line + n, &end, 10);
-        if (end != line + n && v > 0) lines = v;
-        break;
-    }
-    std::fclose(f);
-    return lines;
-}
-
 bool TvlCheckWriterEnd(const char* path)
 {
     if (!TvlOpensWithWriterBlock(path)) return true;
@@ -337,19 +317,10 @@ bool TvlCheckWriterEnd(const char* path)
         TxtCut_Refuse(path, held, "it opens with the writer's comment block and ends before END DEFINITION or QUIT");
         return false;
     }
-    // The block gives the count of the lines written: a file of fewer lost whole lines (an entry,
-    // a material, orientation or connection line), which its entries cannot tell.
-    const long stated = TvlStatedLines(path);
-    if (stated > 0 && held < stated) {
-        char why[200];
-        std::snprintf(why, sizeof why,
-                      "it opens with the writer's comment block, which gives %ld line(s), and it holds %lld: whole "
-                      "lines are lost",
-                      stated, static_cast<long long>(held));
-        TxtCut_Refuse(path, held, why);
-        return false;
-    }
-    return true;
+    // The block gives the count of the lines written ("C   Lines      : 412"; none or "-" in files
+    // written before it, or onto a FIFO): a file of fewer lost whole lines (an entry, a material,
+    // orientation or connection line), which its entries cannot tell.
+    return TxtCut_CheckStatedLines(path, TVL_LINES_TEXT, "C", 12);
 }
 
 bool TvlReadFile(const char* path)

@@ -205,26 +205,6 @@ bool VndNextLine(VndModelReaderState* s)
     return Vnd_FieldCount() > 0 || s->line[0] != '\0';
 }
 
-// The count of the file's lines the writer's comment block gives ("C*   Lines      : 412"), -1
-// where it gives none or "-" (files written before the count, or onto a FIFO).
-long VndStatedLines(const char* path)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return -1;
-    long lines = -1;
-    char line[128];
-    const size_t n = std::strlen(VND_LINES_TEXT);
-    for (int i = 0; i < 12 && std::fgets(line, sizeof line, f) != nullptr && std::strncmp(line, "C*", 2) == 0; ++i) {
-        if (std::strncmp(line, VND_LINES_TEXT, n) != 0) continue;
-        char* end = nullptr;
-        const long v = std::strtol(line + n, &end, 10);
-        if (end != line + n && v > 0) lines = v;
-        break;
-    }
-    std::fclose(f);
-    return lines;
-}
-
 // Whether the file opens with the comment block this program's writer puts first (a line of
 // stars, then "Written by"): such a file ends with its run (an R_ command), or, written without
 // one, with the writer's closing comment, so one that ends before both is cut (cut between two
@@ -245,20 +225,10 @@ bool VndCheckWriterEnd(const char* path)
                       "ends a file of no run");
         return false;
     }
-    // The block gives the count of the file's lines (files written before it did give none): a
-    // file of fewer lost a whole line inside it, which its commands cannot tell. Lines added (a
-    // comment by hand) are no loss.
-    const long stated = VndStatedLines(path);
-    if (stated > 0 && held < stated) {
-        char why[200];
-        std::snprintf(why, sizeof why,
-                      "it opens with the writer's comment block, which gives %ld line(s), and it holds %lld: whole "
-                      "lines are lost",
-                      stated, static_cast<long long>(held));
-        TxtCut_Refuse(path, held, why);
-        return false;
-    }
-    return true;
+    // The block gives the count of the file's lines ("C*   Lines      : 412"; none or "-" in files
+    // written before it, or onto a FIFO): a file of fewer lost a whole line inside it, which its
+    // commands cannot tell. Lines added (a comment by hand) are no loss.
+    return TxtCut_CheckStatedLines(path, VND_LINES_TEXT, "C*", 12);
 }
 
 // One pass over the file; false when it cannot be opened.
