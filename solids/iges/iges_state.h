@@ -57,6 +57,7 @@ struct IgesReaderState {
     char recordDelim, paramDelim;
     double resolution, maxCoordinate, modelScale;
     int32_t weightGradations;
+    int32_t unitsFlag;  // the global section's, 1 to 11
     IgesReadCounts counts;
     IgesDirectoryEntry cur;
     // Scratch tables: kept in memory for the import only.
