@@ -958,8 +958,7 @@ TEST(AbqCcxPatchTable, AFrequencyStepAfterAPullInThePlaneVibratesAsThePlate)
     if (!Shared_Has("judges/nastran95/run"))
         GTEST_SKIP() << Shared_Needs("judges/nastran95/run", "NASTRAN-95, the judge of the plate's frequencies");
     auto cantilever = [](const char* kind, int nx, int ny, bool skewed, PtLie lie) {
-        const PtModel model =
-            PtModelOf(PtPlate(kind, nx, ny, skewed, lie), PtStressTensor(PT_TENSION, lie), PT_FREE);
+        const PtModel model = PtModelOf(PtPlate(kind, nx, ny, skewed, lie), PtStressTensor(PT_TENSION, lie), PT_FREE);
         std::string text = model.text.substr(0, model.text.find("constraintset 1"));
         text.insert(text.find("\nproperty 1"), " rho=7.85e-09");
         text += "constraintset 1 title=Root\n";
@@ -967,20 +966,22 @@ TEST(AbqCcxPatchTable, AFrequencyStepAfterAPullInThePlaneVibratesAsThePlate)
         const Vec3 pull = 100.0 * PtAxes(lie)[1];
         std::ostringstream load;
         load.precision(15);
-        load << "loadset 1 title=Pull\nload 1 force " << nx + 1 << " " << pull.x << " " << pull.y << " " << pull.z << "\n";
+        load << "loadset 1 title=Pull\nload 1 force " << nx + 1 << " " << pull.x << " " << pull.y << " " << pull.z
+             << "\n";
         return text + load.str();
     };
     // NASTRAN-95's modes of a COSMIC export (a deck of modes, its own process): Hz.
     auto nastran = [](const std::string& text) {
         TempFolder dir;
         EXPECT_EQ(BuildModelFromText(text, dir.File("plate.mod")), "");
-        const TarkoRun deck =
-            RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path, {"plate.mod", "plate.inp", "14", "0", "2"});
+        const TarkoRun deck = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                              {"plate.mod", "plate.inp", "14", "0", "2"});
         EXPECT_EQ(deck.status, 0) << deck.err;
         RunBuiltProgram(Shared_Path("judges/nastran95/run"), dir.path, {"plate.inp"});
-        const TarkoRun roots = RunBuiltProgram(
-            "/usr/bin/python3", dir.path,
-            {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran/cosmic_listing.py", "eigenvalues", "plate.out"});
+        const TarkoRun roots =
+            RunBuiltProgram("/usr/bin/python3", dir.path,
+                            {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran/cosmic_listing.py",
+                             "eigenvalues", "plate.out"});
         EXPECT_EQ(roots.status, 0) << roots.out;
         std::vector<double> hz;
         std::istringstream lines(roots.out);
@@ -1001,26 +1002,30 @@ TEST(AbqCcxPatchTable, AFrequencyStepAfterAPullInThePlaneVibratesAsThePlate)
         // then the road and the read back in another run.
         TempFolder dir;
         ASSERT_EQ(BuildModelFromText(text, dir.File("beam.mod")), "");
-        std::ofstream(dir.File("export.prg")) << "{FTM}" << CCX_ROAD_STRUCTURAL << "<@14002><SP><OK>\n<Esc>\n#ECHO(written)\n";
+        std::ofstream(dir.File("export.prg"))
+            << "{FTM}" << CCX_ROAD_STRUCTURAL << "<@14002><SP><OK>\n<Esc>\n#ECHO(written)\n";
         const TarkoRun exported = RunTarko(dir.path, {"beam.mod", "-P", "export.prg"});
         ASSERT_EQ(exported.status, 0) << exported.out;
         std::ofstream(dir.File("beam.inp"), std::ios::app) << "*STEP\n*FREQUENCY\n4\n*END STEP\n";
-        std::ofstream(dir.File("road.prg")) << "#EXECW(0, \"/usr/bin/python3 " << TARKO_SOURCE_DIR
-                                            << "/tools/peers/ccx_solve.py beam.inp\")\n"
-                                               "{~1035}\nbeam.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n#ECHO(road done)\n";
+        std::ofstream(dir.File("road.prg"))
+            << "#EXECW(0, \"/usr/bin/python3 " << TARKO_SOURCE_DIR
+            << "/tools/peers/ccx_solve.py beam.inp\")\n"
+               "{~1035}\nbeam.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n#ECHO(road done)\n";
         const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "road.prg"});
         // The pull's corner is a point load on the refined form: named (status 4).
         EXPECT_NE(run.out.find("ended with exit status 4"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("frequency steps, whose modes bend the plates"), std::string::npos) << run.out;
-        const TarkoRun dump =
-            RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"output", "solved.mod", "--values"});
+        const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
+                                              {"output", "solved.mod", "--values"});
         const std::vector<double> hz = CcxRoadSetValues(dump.out, "Mode");
         ASSERT_EQ(hz.size(), 4u) << dump.out << run.out;
         const std::vector<double> same = nastran(text);
         for (size_t k = 0; k < 4; ++k) {
-            std::printf("%s%s %s, after a pull: mode %zu %.6g Hz, NASTRAN-95 %.6g at 40 x 16 (%+.2f %%), %.6g on the same "
-                        "cells\n", m.kind, m.skewed ? " skewed" : "", PT_LIE_NAMES[m.lie], k + 1, hz[k], judge[k],
-                        100 * (hz[k] / judge[k] - 1), k < same.size() ? same[k] : 0.0);
+            std::printf(
+                "%s%s %s, after a pull: mode %zu %.6g Hz, NASTRAN-95 %.6g at 40 x 16 (%+.2f %%), %.6g on the same "
+                "cells\n",
+                m.kind, m.skewed ? " skewed" : "", PT_LIE_NAMES[m.lie], k + 1, hz[k], judge[k],
+                100 * (hz[k] / judge[k] - 1), k < same.size() ? same[k] : 0.0);
             EXPECT_NEAR(hz[k] / judge[k], 1, 0.005);
         }
     }
