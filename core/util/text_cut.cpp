@@ -16,6 +16,7 @@ namespace {
 
 constexpr int64_t TXTCUT_TAIL_BYTES = 4096;  // the last block read for the file's end
 constexpr size_t TXTCUT_PATH_SHOWN = 200;    // a path longer than this is shown by its end
+constexpr size_t TXTCUT_LINE_HEAD = 256;     // the bytes of a line's start a scan of the lines looks at
 
 // Lines ended in the first limit bytes of f (all of it for a negative limit).
 int64_t CountLineEnds(std::FILE* f, int64_t limit)
@@ -202,7 +203,8 @@ bool TxtCut_CheckStatedLines(const char* path, const char* text, const char* com
     return false;
 }
 
-bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const char* endWord)
+bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const char* endWord,
+                                    void (*eachLine)(const char* line, void* context), void* context)
 {
     std::FILE* f = OpenRegular(path);
     if (f == nullptr) return true;
@@ -233,7 +235,7 @@ bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const cha
     };
     // Only the start of each line is looked at: the file is read in blocks, the first bytes of
     // each line kept as it passes (a deck may be large).
-    char head[48];
+    char head[TXTCUT_LINE_HEAD];
     size_t headLen = 0;
     bool whole = true, counted = false, closed = false;
     int64_t lines = 0;      // the lines ended so far
@@ -243,6 +245,7 @@ bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const cha
         ++lines;
         head[headLen] = '\0';
         headLen = 0;
+        if (eachLine != nullptr) eachLine(head, context);
         if (!counted && std::strncmp(head, text, n) == 0) {
             counted = true;
             char* end = nullptr;
