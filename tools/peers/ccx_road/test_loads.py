@@ -5,7 +5,7 @@ import unittest
 from ccx_road.deck import ROAD_BACK, Model, dot, fields, node_sets, split_cards, transform_axes
 from ccx_road.loads import global_holds, shared_directions, uniform_line_loads
 from ccx_road.reactions import loads_by_node
-from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
+from ccx_road.road import enforced_points, in_plane, in_plane_point_loads, plates_bend, translate
 
 
 def strip(loads, kind="S4"):
@@ -364,7 +364,10 @@ class PlainFormTest(unittest.TestCase):
     def test_point_loads_in_the_plane_send_the_plates_as_written(self):
         # A lone corner force in the plane is a point load of the refined form; across the plane
         # (the strip is held along Z, so held there) it is none the plain form would mend.
-        for loads, points in ((["3, 1, 500."], [3]), (["3, 1, 500.", "6, 1, 500."], []), (["2, 3, 500."], [])):
+        # Tipped 10 degrees across the plane, its part in the plane is still a point load; within 5
+        # degrees of the normal it is none.
+        for loads, points in ((["3, 1, 500."], [3]), (["3, 1, 500.", "6, 1, 500."], []), (["2, 3, 500."], []),
+                              (["3, 1, 500.", "3, 3, 88."], [3]), (["3, 1, 30.", "3, 3, 500."], [])):
             with self.subTest(loads=loads):
                 deck = strip(loads)
                 translate(deck, [])
@@ -409,6 +412,10 @@ class PlainFormTest(unittest.TestCase):
         # a shell node or a pressure bends them (CalculiX's own coarse shells would be too stiff).
         for loads, extra, bends in ((["3, 1, 500."], [], None),
                                     (["3, 1, 500.", "5, 3, -10."], [], "nodal forces across the plates' plane at 1 node (5)"),
+                                    # Tipped out of the plane by 3 degrees the pull bends them too;
+                                    # by the noise of its digits not.
+                                    (["3, 1, 500.", "3, 3, 26."], [], "nodal forces across the plates' plane at 1 node (3)"),
+                                    (["3, 1, 500.", "3, 3, 2E-5"], [], None),
                                     (["3, 1, 500.", "5, 4, 10."], [], "moments at 1 node (5)"),
                                     (["3, 1, 500."], ["*DLOAD", "P, P, 1."], "distributed loads"),
                                     # An enforced lift across the plates or a turn about an axis in
@@ -416,6 +423,9 @@ class PlainFormTest(unittest.TestCase):
                                     (["3, 1, 500."], ["*BOUNDARY", "6, 3, 3, 0.5"],
                                      "translations across the plates' plane enforced at 1 node (6)"),
                                     (["3, 1, 500."], ["*BOUNDARY", "6, 2, 2, 0.5"], None),
+                                    # Tipped out of the plane by 3 degrees, a motion in it bends it too.
+                                    (["3, 1, 500."], ["*BOUNDARY", "6, 2, 2, 0.5", "6, 3, 3, 0.026"],
+                                     "translations across the plates' plane enforced at 1 node (6)"),
                                     (["3, 1, 500."], ["*BOUNDARY", "6, 4, 4, 0.01"], "turns enforced at 1 node (6)"),
                                     # A later eigenvalue step's modes bend the plates.
                                     (["3, 1, 500."], ["*END STEP", "*STEP", "*FREQUENCY", "4"],
@@ -433,6 +443,23 @@ class PlainFormTest(unittest.TestCase):
         at = deck.index("*BOUNDARY")
         deck[at + 1:at + 4] = ["1, 1, 6"]
         self.assertIsNone(plates_bend(deck[:-1] + ["*BOUNDARY", "1, 3, 3, 0.5", "1, 5, 5, 0.01"] + deck[-1:]))
+
+    def test_a_lone_node_moved_in_the_plane_is_a_point_load_of_the_refined_form(self):
+        # The strip's far corner moved along it alone is a point in the plane; the whole far end
+        # moved, or the corner moved across the plane, or the strip held at that node alone, not.
+        for extra, moved in ((["6, 1, 1, 0.5"], [6]), (["3, 1, 1, 0.5", "6, 1, 1, 0.5"], []),
+                             (["6, 1, 1, 0.5", "6, 3, 3, 0.1"], [6]), (["6, 3, 3, 0.5"], [])):
+            with self.subTest(extra=extra):
+                deck = strip(["3, 1, 500."])
+                deck = deck[:-1] + ["*BOUNDARY"] + extra + deck[-1:]
+                translate(deck, [])
+                self.assertEqual(enforced_points(deck), moved)
+        deck = strip([])
+        at = deck.index("*BOUNDARY")
+        deck[at + 1:at + 4] = ["6, 1, 6"]
+        deck = deck[:-1] + ["*BOUNDARY", "6, 1, 1, 0.5"] + deck[-1:]
+        translate(deck, [])
+        self.assertEqual(enforced_points(deck), [])
 
     def test_a_load_normal_to_a_curved_panel_is_not_in_its_plane(self):
         # The shells round a border node of a panel of radius 100 tilt from its radius by half their
