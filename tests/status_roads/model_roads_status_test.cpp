@@ -372,12 +372,8 @@ void SrReadDamaged(const SrRoad& road, const TempFolder& dir, const std::string&
     EXPECT_EQ(SrForeign(got, whole), std::vector<std::string>{}) << in.out;
 }
 
-// The roads whose readers know a cut file: every import road but the bulk decks, whose cuts their
-// reader's own tests read.
-bool SrReadsCuts(const SrRoad& road)
-{
-    return road.importKeys != nullptr && std::string(road.name) != "Nastran" && std::string(road.name) != "Genesis";
-}
+// The roads whose readers know a cut file: every import road.
+bool SrReadsCuts(const SrRoad& road) { return road.importKeys != nullptr; }
 
 // The start of the line of text that holds at, and the start of the line after it.
 std::pair<size_t, size_t> SrLineAround(const std::string& text, size_t at)
@@ -415,6 +411,14 @@ std::vector<size_t> SrLostLinesAt(const SrRoad& road, const std::string& text)
                                   text.find("\n 2.000000000E+0", text.find("\n  2437\r")),
                                   text.rfind("\n         0         0         0", text.find("\n    -1", text.find("\n   791\r")))})
             if (line != std::string::npos) out.push_back(line + 1);
+        return out;
+    }
+    // A bulk deck's cards carry no counts: its writer block's count of lines tells a support or a
+    // load card lost.
+    if (name == "Nastran" || name == "Genesis") {
+        std::vector<size_t> out;
+        for (const char* card : {"\nFORCE ", name == "Nastran" ? "\nSPC " : "\nSPC1 "})
+            if (text.find(card) != std::string::npos) out.push_back(text.find(card) + 1);
         return out;
     }
     if (name == "Lumbra") {
@@ -1300,13 +1304,13 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
     }
 }
 
-// A Tovel 2, Vandor, ABAQUS, ANSYS or Brantor export as this program wrote it before its comment block gave the
-// count of the file's lines (the count's line left out): a line lost from it reads as the reader's
+// A Tovel 2, Vandor, ABAQUS, ANSYS, Brantor, NASTRAN or GENESIS export as this program wrote it before its comment
+// block gave the count of the file's lines (the count's line left out): a line lost from it reads as the reader's
 // entries tell it.
 std::string SrWithoutLineCount(const std::string& text)
 {
     for (const char* line : {"\nC   Lines      : ", "\nC*   Lines      : ", "\n**   Lines      : ",
-                             "\n/COM   Lines      : ", "\n     Lines      : "}) {
+                             "\n/COM   Lines      : ", "\n     Lines      : ", "\n$   Lines      : "}) {
         const size_t at = text.find(line);
         if (at != std::string::npos) return text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
     }
@@ -1917,16 +1921,33 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         int status;
         const char* unsaid;  // words a row must not print
     } rows[] = {
-        {"Nastran", "the PBAR's first continuation lost", without("\n+PR"), lostBetween, 2, nullptr},
-        {"Genesis", "the PBAR's first continuation lost", without("\n+PR"), lostBetween, 2, nullptr},
-        {"Nastran", "the PBAR's last continuation lost", without("\n+PA"),
+        {"Nastran", "the PBAR's first continuation lost", older(without("\n+PR")), lostBetween, 2, nullptr},
+        {"Genesis", "the PBAR's first continuation lost", older(without("\n+PR")), lostBetween, 2, nullptr},
+        {"Nastran", "the PBAR's last continuation lost", older(without("\n+PA")),
          "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them (mark +PA    2), which "
          "its Writer Gives after every Mark: read without it",
          2, nullptr},
-        {"Genesis", "the PBAR's last continuation lost", without("\n+PA"),
+        {"Genesis", "the PBAR's last continuation lost", older(without("\n+PA")),
          "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them", 2, nullptr},
-        {"Nastran", "the PBAR's card line lost", without("\nPBAR"), apart, 2, nullptr},
-        {"Genesis", "the PBAR's card line lost", without("\nPBAR"), apart, 2, nullptr},
+        {"Nastran", "the PBAR's card line lost", older(without("\nPBAR")), apart, 2, nullptr},
+        {"Genesis", "the PBAR's card line lost", older(without("\nPBAR")), apart, 2, nullptr},
+        // The NASTRAN and GENESIS blocks give the count too: a whole card lost (a support, a load, a grid no
+        // element names), which its neighbours cannot tell, refuses the deck unread.
+        {"Nastran", "an SPC card lost", without("\nSPC "), linesLost, 2, "Beginning Update"},
+        {"Nastran", "a FORCE card lost", without("\nFORCE "), linesLost, 2, "Beginning Update"},
+        {"Nastran", "the PBAR's first continuation lost", without("\n+PR"), linesLost, 2, "Beginning Update"},
+        {"Nastran", "the block without its count of lines", without("\n$   Lines      : "), "Reading...", 0,
+         "line(s), and it holds"},
+        // A file appended to holds a deck a write, each with its own count: a card lost from either is told.
+        {"Nastran", "a FORCE card lost from the deck a second one was written after",
+         [without](const std::string& t) { return without("\nFORCE ")(t) + t; }, linesLost, 2, "Beginning Update"},
+        {"Nastran", "a FORCE card lost from the deck written after another",
+         [without](const std::string& t) { return t + without("\nFORCE ")(t); },
+         "the part written onto it from line", 2, "Beginning Update"},
+        {"Genesis", "an SPC1 card lost", without("\nSPC1 "), linesLost, 2, "Beginning Update"},
+        {"Genesis", "a FORCE card lost", without("\nFORCE "), linesLost, 2, "Beginning Update"},
+        {"Genesis", "the block without its count of lines", without("\n$   Lines      : "), "Reading...", 0,
+         "line(s), and it holds"},
         {"Brantor", "a BPROP2 lost", older(without("\nBPROP2,2,")), widths, 2, nullptr},
         {"Brantor", "a sign in a freedom field", replaced("RESTG,4,,,123456", "RESTG,4,,,+12345"), skipped, 2,
          "read by column"},

@@ -855,21 +855,27 @@ TEST(AbqCcxPatchTable, CornerOnlyLoadsOfSeveralRowsAreTheFourNodeModels)
 // its root) is a point load of the four-node model: the plates go as written, said once, and the
 // stretch an element away from it and at the tip is NASTRAN-95's on the same mesh (CQUAD4, CTRIA3)
 // within 2 % (on the refined form 3 to 4 % and 18 to 23 % off). Where the plates also bend (a
-// force across them at the tip) the refined form stays, and the road names the point load a loss.
+// force across them at the tip, or the inside force itself tipped 3 degrees out of the plane) the
+// refined form stays, and the road names the point load a loss; the tipped force's deflection
+// across the plates is then NASTRAN-95's within 2 % (as written, CalculiX's own three-node shells
+// came 54 % short at status 0).
 TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
     const int cols = 11, inside = 2 * cols + 6;
+    enum { IN_PLANE, BENT_TOO, TIPPED };
     for (const char* kind : {"Quad4", "Tria3"})
-        for (const bool bends : {false, true}) {
-            SCOPED_TRACE(std::string(kind) + (bends ? ", bent too" : ""));
+        for (const int load : {IN_PLANE, BENT_TOO, TIPPED}) {
+            SCOPED_TRACE(std::string(kind) + (load == BENT_TOO ? ", bent too" : load == TIPPED ? ", tipped" : ""));
+            const bool bends = load != IN_PLANE;
             const PtModel model = PtModelOf(PtPlate(kind, 10, 4, false, PT_ALIGNED), PtStressTensor(PT_TENSION, PT_ALIGNED),
                                             PT_FREE);
             std::string text = model.text.substr(0, model.text.find("constraintset 1"));
             text += "constraintset 1 title=Root\n";
             for (int j = 0; j <= 4; ++j) text += "constraint 1 " + std::to_string(j * cols + 1) + " 111111\n";
-            text += "loadset 1 title=Inside\nload 1 force " + std::to_string(inside) + " 0 100 0\n";
-            if (bends) text += "load 1 force " + std::to_string(3 * cols) + " 0 0 1\n";
+            text += "loadset 1 title=Inside\nload 1 force " + std::to_string(inside) +
+                    (load == TIPPED ? " 0 99.8630 5.2336\n" : " 0 100 0\n");
+            if (load == BENT_TOO) text += "load 1 force " + std::to_string(3 * cols) + " 0 0 1\n";
             TempFolder dir;
             std::string road, said;
             const auto values = CcxRoadValues(
@@ -877,11 +883,22 @@ TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
             EXPECT_NE(said.find("nodal forces in the plates' plane at 1 node (" + std::to_string(inside) +
                                 ") inside the shells"), std::string::npos) << said;
             EXPECT_EQ(said.find("lost:") != std::string::npos, bends) << said;
-            if (bends) continue;
-            EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
+            if (load == BENT_TOO) continue;
+            if (load == IN_PLANE) EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
             bool have = false;
             const auto nastran = PtNastran(text, &have);
             if (!have) continue;
+            if (load == TIPPED) {
+                for (const int n : {inside, 5 * cols}) {
+                    const auto w = values.find({1, 4, n});
+                    ASSERT_NE(w, values.end()) << road;
+                    ASSERT_TRUE(nastran.count(n)) << "NASTRAN-95 gave no translation at " << n;
+                    std::printf("%s force inside tipped: node %d along Z %.6g, NASTRAN-95 %.6g (%+.2f %%)\n", kind, n,
+                                w->second, nastran.at(n).z, 100 * (w->second / nastran.at(n).z - 1));
+                    EXPECT_NEAR(w->second / nastran.at(n).z, 1, 0.02) << road;
+                }
+                continue;
+            }
             for (const int n : {inside - 1, inside + 1, inside + 5}) {
                 const auto v = values.find({1, 3, n});
                 ASSERT_NE(v, values.end()) << road;
