@@ -716,48 +716,45 @@ void Bulk_TrimFields()
 
 namespace {
 
-// A mark or label as the order check holds it: at most a line's characters, no allocation.
-struct OrderMark {
-    char text[BULK_LINE_CHARS];
-    size_t size = 0;
-};
-
 // The mark or label of a field as read: blanks at both ends dropped.
-void TrimmedMark(const char* from, size_t n, OrderMark* m)
+std::string TrimmedMark(const char* from, size_t n)
 {
     size_t b = 0;
     while (b < n && Txt_IsBlank(from[b])) ++b;
     while (n > b && Txt_IsBlank(from[n - 1])) --n;
-    m->size = n - b;
-    if (m->size > 0) std::memcpy(m->text, from + b, m->size);
+    return std::string(from + b, n - b);
 }
 
 // Columns of a fixed-field line as a mark or label: its first character counts by its column (a
 // blank there is taken as '+'), the blanks at its end dropped; empty when all blank.
-void ColumnMark(const char* from, size_t n, OrderMark* m)
+std::string ColumnMark(const char* from, size_t n)
 {
     while (n > 0 && Txt_IsBlank(from[n - 1])) --n;
-    m->size = n;
-    if (n == 0) return;
-    std::memcpy(m->text, from, n);
-    if (Txt_IsBlank(m->text[0])) m->text[0] = '+';
+    std::string m(from, n);
+    if (!m.empty() && Txt_IsBlank(m[0])) m[0] = '+';
+    return m;
 }
 
 // A label names a mark when they agree after their first characters: a label may open with any
 // character ('+', '*', or a letter as older decks write it).
-bool SameMark(const std::string& a, const OrderMark& b)
+bool SameMark(const std::string& a, const std::string& b)
 {
-    return a.size() > 1 && b.size > 1 && a.size() == b.size && std::memcmp(a.data() + 1, b.text + 1, b.size - 1) == 0;
+    return a.size() > 1 && b.size() > 1 && a.compare(1, std::string::npos, b, 1, std::string::npos) == 0;
 }
 
 }  // namespace
 
-void Bulk_NoteLineOrder(const char* line)
+bool Bulk_SameMark(const std::string& a, const std::string& b) { return SameMark(a, b); }
+
+bool Bulk_LineMarks(const char* line, std::string* firstOut, std::string* ninthOut, std::string* tenthOut)
 {
-    BulkReaderState* s = Bulk_State();
-    if (s == nullptr || !s->orderNoting) return;
+    std::string& first = *firstOut;
+    std::string& ninth = *ninthOut;
+    std::string& tenth = *tenthOut;
+    first.clear();
+    ninth.clear();
+    tenth.clear();
     size_t length = std::strcspn(line, "$\r\n");
-    OrderMark first, ninth, tenth;
     bool known = std::memchr(line, '\t', length) == nullptr;
     if (known && std::memchr(line, ',', length) != nullptr) {
         // Free field: the commas part the fields; a large-field name ('*' at its end) gives four
@@ -767,12 +764,12 @@ void Bulk_NoteLineOrder(const char* line)
             const char* comma = static_cast<const char*>(std::memchr(line + at, ',', length - at));
             const size_t end = comma == nullptr ? length : static_cast<size_t>(comma - line);
             if (n == 0) {
-                TrimmedMark(line, end, &first);
-                if (first.size > 0 && first.text[first.size - 1] == '*') last = 5;
+                first = TrimmedMark(line, end);
+                if (!first.empty() && first.back() == '*') last = 5;
             } else if (n == last - 1) {
-                TrimmedMark(line + at, end - at, &ninth);
+                ninth = TrimmedMark(line + at, end - at);
             } else if (n == last) {
-                TrimmedMark(line + at, end - at, &tenth);
+                tenth = TrimmedMark(line + at, end - at);
             } else if (n > last) {
                 known = false;
             }
@@ -780,19 +777,26 @@ void Bulk_NoteLineOrder(const char* line)
             at = end + 1;
         }
     } else if (known) {
-        TrimmedMark(line, length < 8 ? length : 8, &first);
-        if (length > 64) ColumnMark(line + 64, length - 64 < 8 ? length - 64 : 8, &ninth);
-        if (length > 72) ColumnMark(line + 72, length - 72 < 8 ? length - 72 : 8, &tenth);
+        first = TrimmedMark(line, length < 8 ? length : 8);
+        if (length > 64) ninth = ColumnMark(line + 64, length - 64 < 8 ? length - 64 : 8);
+        if (length > 72) tenth = ColumnMark(line + 72, length - 72 < 8 ? length - 72 : 8);
     }
-    if (known && first.size > 1 && (first.text[0] == '+' || first.text[0] == '*') && s->orderKnown &&
+    return known;
+}
+
+void Bulk_NoteLineOrder(const char* line)
+{
+    BulkReaderState* s = Bulk_State();
+    if (s == nullptr || !s->orderNoting) return;
+    std::string first, ninth, tenth;
+    const bool known = Bulk_LineMarks(line, &first, &ninth, &tenth);
+    if (known && first.size() > 1 && (first[0] == '+' || first[0] == '*') && s->orderKnown &&
         !SameMark(s->orderMarks[1], first) && !SameMark(s->orderMarks[0], first) &&
         s->orphanLines.count(Txt_Tell()) == 0)
-        s->orphanLines[Txt_Tell()] = std::string(first.text, first.size < static_cast<size_t>(BULK_LABEL_CHARS)
-                                                                 ? first.size
-                                                                 : static_cast<size_t>(BULK_LABEL_CHARS));
+        s->orphanLines[Txt_Tell()] = first.substr(0, BULK_LABEL_CHARS);
     s->orderKnown = known ? 1 : 0;
-    s->orderMarks[0].assign(ninth.text, ninth.size);
-    s->orderMarks[1].assign(tenth.text, tenth.size);
+    s->orderMarks[0] = ninth;
+    s->orderMarks[1] = tenth;
 }
 
 bool Bulk_ReadContinuation(char* line)
