@@ -107,25 +107,46 @@ bool NonEmpty(const char* path)
     return path[0] != '\0' && ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
+// Reservations held by the run in progress: each is the empty file App_TempFileName made, kept
+// until the run ends so that no other process is given its number (and so the names made from
+// it) while the front end uses them.
+std::vector<std::string> g_HeldNames;
+
+// Removes the reservations taken since it was made, at the end of a run.
+struct HeldNames {
+    size_t mark = g_HeldNames.size();
+    HeldNames() = default;
+    HeldNames(const HeldNames&) = delete;
+    HeldNames& operator=(const HeldNames&) = delete;
+    ~HeldNames()
+    {
+        for (size_t i = mark; i < g_HeldNames.size(); ++i) File_Delete(g_HeldNames[i].c_str());
+        g_HeldNames.resize(mark);
+    }
+};
+
 // A temporary name with the three-letter prefix in the scratch folder (or the system's). With
-// suffix null the name keeps its reserved empty file (a parameter file is written over it);
-// otherwise the reservation is given up and the extension becomes suffix ("" for none), and any
-// file already at the new name is removed so that a file found after the run is this run's.
+// suffix null the name is the reserved empty file itself (a parameter file is written over it);
+// otherwise the extension becomes suffix ("" for none), the reservation is held until the run
+// ends (HeldNames), and any file already at the new name is removed so that a file found after
+// the run is this run's.
 bool TempName(const char* prefix, const char* suffix, char* out)
 {
     out[0] = '\0';
     if (App_TempFileName(Core_Settings().DiskModelScr, prefix, 0, out) == 0) return false;
     if (suffix == nullptr) return true;
-    File_Delete(out);
+    const std::string reserved = out;
     char* dot = std::strrchr(out, '.');
     char* slash = std::strrchr(out, '/');
     if (dot != nullptr && (slash == nullptr || dot > slash)) *dot = '\0';
     const size_t n = std::strlen(out);
-    if (n + std::strlen(suffix) >= static_cast<size_t>(APP_MAX_PATH)) {
+    if (n + std::strlen(suffix) >= static_cast<size_t>(APP_MAX_PATH) || reserved == std::string(out) + suffix) {
+        File_Delete(reserved.c_str());
         out[0] = '\0';
         return false;
     }
     std::memcpy(out + n, suffix, std::strlen(suffix) + 1);
+    g_HeldNames.push_back(reserved);
     File_Delete(out);
     return true;
 }
@@ -177,6 +198,7 @@ bool ImportWithRecord(const char* path, const char* program, int32_t missingMsg,
     if (path == nullptr || path[0] == '\0') return false;
     if (!Kernel_EnsureInterface()) return false;
     if (!Xlate_EditOptions(dialog, p)) return false;
+    HeldNames held;
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
     if (!TempName("XMT", ".x_t", transmit) || !WithSuffix(transmit, ".log", log)) return false;
     File_Delete(log);
@@ -201,6 +223,7 @@ bool ImportQuoted(const char* path, const char* program, int32_t missingMsg, con
     if (!Xlate_FindFrontEnd(program, missingMsg, exe)) return false;
     Kernel_Select(0);
     if (!Kernel_EnsureInterface() || path == nullptr || path[0] == '\0') return false;
+    HeldNames held;
     char transmit[APP_MAX_PATH];
     if (!TempName("XMT", ".x_t", transmit)) return false;
     std::vector<std::string> words = {exe, path, transmit};
@@ -268,6 +291,7 @@ bool Xlate_ImportStep(HWND window, const char* path, bool quiet)
     p.head.direction = 1;
     p.tolerance1 = p.tolerance2 = STEP_TOLERANCE;
     std::memcpy(p.advanced, o.stepOptions, sizeof p.advanced);
+    HeldNames held;
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH] = "";
     if (!TempName("XMT", "", transmit) || !TempName("SPL", "", log)) return false;
     if (!Xlate_SetParamPaths(&p.head, path, transmit, log) || !TempName("STP", nullptr, params)) return false;
@@ -334,13 +358,11 @@ bool Iges_ImportViaTranslator(const char* path)
     if (!Xlate_FindFrontEnd("igesconv", MSG_NO_IGES, exe)) return false;
     if (path == nullptr || path[0] == '\0') return false;
     if (!Xlate_EditOptions(XLATE_DLG_ALT_IGES_OPTIONS, &p)) return false;
-    // The reserved names are empty files: they are removed so that only the front end's own
-    // output can be read afterwards.
+    // The part file and the log go under names of their own (held by their reservations), so
+    // that only the front end's own output can be read afterwards.
+    HeldNames held;
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
-    if (!TempName("IGO", nullptr, transmit)) return false;
-    File_Delete(transmit);
-    if (!TempName("IGL", nullptr, log)) return false;
-    File_Delete(log);
+    if (!TempName("IGO", "", transmit) || !TempName("IGL", "", log)) return false;
     if (!Xlate_SetParamPaths(reinterpret_cast<TranslatorParams*>(&p), path, transmit, log) ||
         !TempName("IGP", nullptr, params))
         return false;
@@ -365,9 +387,9 @@ bool Iges_ExportViaTranslator(HWND window, IgesParams* p)
     ExportTarget target;
     if (!TakeExportTarget(chosen, &target)) return false;
     const char* iges = target.path;
+    HeldNames held;
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
-    if (!TempName("IGI", nullptr, transmit) || !TempName("IGL", nullptr, log)) return false;
-    File_Delete(log);
+    if (!TempName("IGI", nullptr, transmit) || !TempName("IGL", "", log)) return false;
     p->direction = 0;
     if (!Xlate_SetParamPaths(reinterpret_cast<TranslatorParams*>(p), transmit, iges, log)) {
         File_Delete(transmit);
@@ -431,6 +453,7 @@ bool Xlate_ExportStep(HWND window, int32_t)
     p.head.direction = 0;
     p.tolerance1 = p.tolerance2 = STEP_TOLERANCE;
     std::memset(p.advanced, 0, sizeof p.advanced);
+    HeldNames held;
     char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH] = "";
     if (!TempName("XMT", ".X_T", transmit) || !TempName("SPL", "", log)) return false;
     if (!Xlate_SetParamPaths(&p.head, transmit, step, log) || !Append(log, ".LOG")) return false;

@@ -201,6 +201,71 @@ bool TxtCut_CheckStatedLines(const char* path, const char* text, const char* com
     return false;
 }
 
+bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const char* endWord)
+{
+    std::FILE* f = OpenRegular(path);
+    if (f == nullptr) return true;
+    const size_t n = std::strlen(text);
+    // A part: its first and last lines, and the count it gives (-1: none).
+    struct Part {
+        int64_t from, last;
+        long stated;
+    };
+    // False (refused) when the part holds fewer lines than it gives; extra: lines after it that
+    // belong to it (lines moved past its end line, or added after it).
+    const auto holds = [&](const Part& p, int64_t extra) {
+        const int64_t held = p.last - p.from + 1 + extra;
+        if (p.stated <= 0 || held >= p.stated) return true;
+        char why[240];
+        if (p.from == 1)
+            std::snprintf(why, sizeof why,
+                          "it opens with the writer's comment block, which gives %ld line(s), and it holds %lld: "
+                          "whole lines are lost",
+                          p.stated, static_cast<long long>(held));
+        else
+            std::snprintf(why, sizeof why,
+                          "the part written onto it from line %lld gives in the writer's comment block %ld line(s), "
+                          "and it holds %lld: whole lines are lost",
+                          static_cast<long long>(p.from), p.stated, static_cast<long long>(held));
+        TxtCut_Refuse(path, p.last + extra, why);
+        return false;
+    };
+    char line[512];
+    bool atStart = true, whole = true, counted = false, closed = false;
+    int64_t lines = 0;     // the lines ended so far
+    Part open{1, 0, -1};   // the part being read
+    Part before{0, 0, -1}; // the last part closed by its end line, judged once the next one is known
+    while (whole && std::fgets(line, sizeof line, f) != nullptr) {
+        const size_t len = std::strlen(line);
+        const bool ended = len > 0 && line[len - 1] == '\n';
+        if (ended) ++lines;
+        if (atStart && !counted && std::strncmp(line, text, n) == 0) {
+            counted = true;
+            char* end = nullptr;
+            const long v = std::strtol(line + n, &end, 10);
+            open.stated = end != line + n && v >= 0 ? v : -1;
+        }
+        if (atStart && ended && TxtCut_StartsWithWord(line, endWord)) {
+            if (closed) whole = holds(before, 0);
+            open.last = lines;
+            before = open;
+            closed = true;
+            open = Part{lines + 1, 0, -1};
+            counted = false;
+        }
+        atStart = ended;
+    }
+    std::fclose(f);
+    if (!whole) return false;
+    // The lines after the last end line: a part of its own where they give a count (one cut before
+    // its end line), else lines of the part before.
+    open.last = lines;
+    const int64_t after = lines - open.from + 1;
+    if (!closed) return holds(open, 0);
+    if (open.stated > 0) return holds(before, 0) && holds(open, 0);
+    return holds(before, after);
+}
+
 bool TxtCut_StartsWithWord(const char* line, const char* word)
 {
     while (*line == ' ' || *line == '\t') ++line;

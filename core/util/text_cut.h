@@ -47,6 +47,15 @@ long TxtCut_StatedCount(const char* path, const char* text, const char* commentS
 // gives N line(s), and it holds M: whole lines are lost"), false. Lines added are no loss.
 bool TxtCut_CheckStatedLines(const char* path, const char* text, const char* commentStart, int32_t within);
 
+// As TxtCut_CheckStatedLines for a format whose writer's block stands anywhere in what it wrote
+// and whose every write ends with a line that starts with endWord (as TxtCut_StartsWithWord): the
+// file is taken in parts, each up to and with such a line (a file appended to holds one a write,
+// the lines after the last belong to it unless they give a count of their own), and a part whose
+// lines give the count after text at a line's start (the first such line of the part; none, a
+// negative one or "-": no count) and hold fewer lost a whole line inside it: refused with the
+// part's place, false.
+bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const char* endWord);
+
 // Whether line (its leading blanks passed over) starts with word as a whole word: case ignored,
 // followed by the line's end, a blank or a comma.
 bool TxtCut_StartsWithWord(const char* line, const char* word);

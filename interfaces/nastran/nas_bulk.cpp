@@ -22,6 +22,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/deck_line.h"
+#include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "interfaces/nastran/nas_internal.h"
@@ -159,6 +160,15 @@ void Nas_WriteHeader()
         if (s && s->outputPath[0]) {
             Nas_CleanText(s->outputPath, clean, sizeof clean);
             Nas_Printf("$   Output To  : %s\n", clean);
+        }
+        // The count of the deck's lines is known only once it is written: the line is written again
+        // in place then, its width kept. A file that cannot be returned to (a FIFO) gets "-" there,
+        // a count the reader does not hold the deck to, in a line of the same width.
+        if (s && OutFile_Seekable()) {
+            s->linesLineAt = OutFile_Tell();
+            OutFile_Printf("%s%-10ld\n", NAS_LINES_TEXT, 0L);
+        } else {
+            OutFile_Printf("%s%-10s\n", NAS_LINES_TEXT, "-");
         }
         Nas_Printf("$ %s\n", stars);
         Nas_Printf("$\n");

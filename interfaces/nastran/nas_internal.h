@@ -80,6 +80,15 @@ bool Nas_DeckUnfit();
 // The set's loads on geometry expanded afresh onto the mesh for the deck; one that cannot be
 // expanded (named by the expansion) keeps the deck from being kept.
 void Nas_ExpandLoadSet(int32_t setId);
+// The writer block's line giving the count of the lines written ("$   Lines      : 412"): a
+// comment to every solver. Written as 0 where it stands (or "-" onto a file that cannot be returned
+// to, a FIFO) and put back once the deck is written to its end; the reader refuses a deck of ours
+// that holds fewer.
+constexpr const char* NAS_LINES_TEXT = "$   Lines      : ";
+// Puts the count of the lines written into the block's line for it, once the deck's last line is
+// written; nothing where the block gave none or the write has failed.
+void Nas_WriteLineCount();
+
 // Opens path (new or appended) as the deck of the running export and notes it in the writer
 // state: the deck path, the output path (the deck's without its extension), and advancedPath
 // cleared. False, reported, when the file cannot be opened.

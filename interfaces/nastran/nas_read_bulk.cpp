@@ -34,6 +34,7 @@
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
+#include "core/util/text_cut.h"
 #include "core/util/txt_format.h"
 #include "editing/modify/mod_variable_thickness.h"
 #include "editing/update/update_check.h"
@@ -1583,6 +1584,13 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     } else {
         std::strncpy(path, givenPath, sizeof path - 1);
         path[sizeof path - 1] = '\0';
+    }
+    // A deck of ours whose writer block gives the count of its lines (each write of a file appended
+    // to gives its own) and that holds fewer lost a whole line, which its cards may not tell: refused
+    // before anything is read. Decks of other writers, and ours written before the count, give none.
+    if (!TxtCut_CheckStatedLinesByPart(path, NAS_LINES_TEXT, "ENDDATA")) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+        return;
     }
     const IfaceSetsBefore setsBefore = Iface_SetsBeforeImport();
     Db_DeleteAllSets(BULK_SCRATCH_BITS);

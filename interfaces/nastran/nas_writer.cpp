@@ -88,6 +88,7 @@ NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, ui
 {
     NastranWriterState& s = g_nas.state;
     std::memset(&s, 0, sizeof s);
+    s.linesLineAt = -1;
     g_nas.current = &s;
     Nas_ClearTemperatureSids();
     Nas_ClearCaseSets();
@@ -309,6 +310,20 @@ void Nas_PrepareAxisymmetric(HWND window)
 
 // ---- writing a deck ----
 
+void Nas_WriteLineCount()
+{
+    NastranWriterState* s = Nas_State();
+    if (s == nullptr) return;
+    const int64_t at = s->linesLineAt;
+    s->linesLineAt = -1;
+    const int64_t lines = OutFile_LinesWritten();
+    if (at < 0 || lines < 1 || lines > 9999999999LL || !s->endDataWritten) return;
+    if (!OutFile_FlushOk()) return;  // a failed file keeps its failure and its reason
+    OutFile_Seek(at);
+    OutFile_Printf("%s%-10lld\n", NAS_LINES_TEXT, static_cast<long long>(lines));
+    OutFile_Seek(-1);
+}
+
 bool Nas_OpenDeck(const char* path, bool append)
 {
     NastranWriterState* s = Nas_State();
@@ -339,9 +354,12 @@ bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
     if (err != 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(err));
     if (Nas_DeckUnfit() || !written) {
         OutFile_Discard();  // a deck that would solve another model, or a deck cut short, is not kept
-    } else if (OutFile_Close() != 0 && err == 0) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
-        s->deckDamaged = 1;
+    } else {
+        Nas_WriteLineCount();
+        if (OutFile_Close() != 0 && err == 0) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FILE_WRITE_ERROR, path, std::strerror(errno ? errno : EIO));
+            s->deckDamaged = 1;
+        }
     }
     return Nas_DeckComplete();
 }

@@ -158,6 +158,8 @@ struct NastranWriterState {
     // post-processing file): each is named once per deck, however many cases ask for it.
     uint8_t unwritableNamed;
     char deckPath[NAS_PATH_SIZE];
+    // Where the writer block's count of lines stands in the deck, -1 where it gives none.
+    int64_t linesLineAt;
 };
 
 // Services of the shell the writer reads; the shell installs them, a program without it leaves

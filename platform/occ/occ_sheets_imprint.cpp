@@ -15,6 +15,9 @@
 #include <GeomConvert.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom2d_BSplineCurve.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
+#include <TColStd_HArray1OfReal.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -51,6 +54,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <vector>
 
 #include "platform/occ/occ_sheets_internal.h"
 
@@ -155,6 +159,98 @@ bool AlongEdges(const Handle(Geom2d_Curve)& on, const Handle(Geom_Surface)& s, c
         if (!near) return false;
     }
     return true;
+}
+
+// A curve lying on a surface (every sample within tolerance of it): the surface's foot of each
+// sample is the point itself.
+bool LiesOn(const Handle(Geom_Curve)& c, const Handle(Geom_Surface)& s, double tolerance)
+{
+    const double t0 = c->FirstParameter(), t1 = c->LastParameter();
+    if (!std::isfinite(t0) || !std::isfinite(t1)) return false;
+    constexpr int SAMPLES = 16;
+    for (int k = 0; k <= SAMPLES; ++k) {
+        GeomAPI_ProjectPointOnSurf onSurface(c->Value(t0 + (t1 - t0) * k / SAMPLES), s);
+        if (onSurface.NbPoints() < 1 || onSurface.LowerDistance() > tolerance) return false;
+    }
+    return true;
+}
+
+// The parameter curve of a curve lying on a surface, in the curve's own parameter: the surface's
+// parameters of samples of it, carried across the seams to run on from one another, interpolated,
+// and checked halfway between the samples; the samples doubled up to a bound where that misses.
+// A sample at a pole (where the turn moves nothing) takes its neighbour's turn. A fixed amount of
+// work: the kit's projection of such a curve walked without end on a sphere made as a surface of
+// revolution. Null where no such curve holds the tolerance (a curve through a pole).
+Handle(Geom2d_Curve) ParameterCurveOn(const Handle(Geom_Curve)& c, const Handle(Geom_Surface)& s, double tolerance)
+{
+    const double t0 = c->FirstParameter(), t1 = c->LastParameter();
+    if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return Handle(Geom2d_Curve)();
+    const bool closedU = s->IsUPeriodic(), closedV = s->IsVPeriodic();
+    const double periodU = closedU ? s->UPeriod() : 0.0, periodV = closedV ? s->VPeriod() : 0.0;
+    auto uvAt = [&](double t, gp_Pnt2d* uv, bool* pole) {
+        const gp_Pnt p = c->Value(t);
+        GeomAPI_ProjectPointOnSurf foot(p, s);
+        if (foot.NbPoints() < 1 || foot.LowerDistance() > tolerance) return false;
+        double u = 0, v = 0;
+        foot.LowerDistanceParameters(u, v);
+        gp_Pnt q;
+        gp_Vec du, dv;
+        s->D1(u, v, q, du, dv);
+        *pole = du.Magnitude() <= 1e-9 * std::max(1.0, dv.Magnitude());
+        *uv = gp_Pnt2d(u, v);
+        return true;
+    };
+    auto near = [](double x, double to, double period) {
+        return period > 0.0 ? x + period * std::round((to - x) / period) : x;
+    };
+    constexpr int FIRST = 32, MOST = 1024;
+    for (int n = FIRST; n <= MOST; n *= 2) {
+        std::vector<gp_Pnt2d> uv(static_cast<size_t>(n) + 1);
+        std::vector<bool> pole(uv.size());
+        for (int k = 0; k <= n; ++k) {
+            bool at = false;
+            if (!uvAt(t0 + (t1 - t0) * k / n, &uv[k], &at)) return Handle(Geom2d_Curve)();
+            pole[k] = at;
+        }
+        // A pole's turn from the nearest sample off it.
+        for (int k = 0; k <= n; ++k) {
+            if (!pole[k]) continue;
+            int from = -1;
+            for (int d = 1; d <= n && from < 0; ++d) {
+                if (k - d >= 0 && !pole[k - d]) from = k - d;
+                else if (k + d <= n && !pole[k + d]) from = k + d;
+            }
+            if (from < 0) return Handle(Geom2d_Curve)();
+            uv[k].SetX(uv[from].X());
+        }
+        for (int k = 1; k <= n; ++k)
+            uv[k] = gp_Pnt2d(near(uv[k].X(), uv[k - 1].X(), periodU), near(uv[k].Y(), uv[k - 1].Y(), periodV));
+        Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, n + 1);
+        Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, n + 1);
+        for (int k = 0; k <= n; ++k) {
+            points->SetValue(k + 1, uv[k]);
+            params->SetValue(k + 1, t0 + (t1 - t0) * k / n);
+        }
+        Handle(Geom2d_Curve) on;
+        try {
+            Geom2dAPI_Interpolate fit(points, params, Standard_False, 1e-15);
+            fit.Perform();
+            if (!fit.IsDone()) return Handle(Geom2d_Curve)();
+            on = fit.Curve();
+        } catch (const Standard_Failure&) {
+            return Handle(Geom2d_Curve)();
+        }
+        // Halfway, the curve's point on the surface within a thousandth of the tolerance.
+        bool holds = true;
+        for (int k = 0; k < n && holds; ++k) {
+            const double t = t0 + (t1 - t0) * (k + 0.5) / n;
+            GeomAPI_ProjectPointOnSurf foot(c->Value(t), s);
+            const gp_Pnt2d w = on->Value(t);
+            holds = foot.NbPoints() > 0 && s->Value(w.X(), w.Y()).Distance(foot.NearestPoint()) <= 1e-3 * tolerance;
+        }
+        if (holds) return on;
+    }
+    return Handle(Geom2d_Curve)();
 }
 
 // A curve's foot on a surface along its normal. The kit's projection may fail outright on a
@@ -267,17 +363,25 @@ int32_t Occ_ImprintProjected(int32_t body, const int32_t* curves, int32_t count,
                 for (TopExp_Explorer ex(whole, TopAbs_FACE); ex.More(); ex.Next()) {
                     Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(ex.Current()));
                     if (s.IsNull()) continue;
-                    Handle(Geom_Curve) foot = FootOn(bounded, s, std::max(tolerance, 1e-9 * reach));
+                    const double within = std::max(tolerance, 1e-9 * reach);
+                    // A curve lying on the surface is its own foot, and its parameter curve is
+                    // found point by point.
+                    const bool lies = LiesOn(bounded, s, within);
+                    Handle(Geom_Curve) foot = lies ? bounded : FootOn(bounded, s, within);
                     if (foot.IsNull()) continue;
                     const gp_Pnt mid = foot->Value((foot->FirstParameter() + foot->LastParameter()) / 2);
                     if (std::any_of(feet.begin(), feet.end(),
                                     [&](const Foot& f) { return f.mid.Distance(mid) < 1e-6; }))
                         continue;
                     Handle(Geom2d_Curve) on;
-                    try {
-                        on = GeomProjLib::Curve2d(foot, s);
-                    } catch (const Standard_Failure&) {
-                        continue;
+                    if (lies) {
+                        on = ParameterCurveOn(foot, s, within);
+                    } else {
+                        try {
+                            on = GeomProjLib::Curve2d(foot, s);
+                        } catch (const Standard_Failure&) {
+                            continue;
+                        }
                     }
                     if (on.IsNull()) continue;
                     BRepBuilderAPI_MakeEdge edge(on, s);

@@ -372,12 +372,8 @@ void SrReadDamaged(const SrRoad& road, const TempFolder& dir, const std::string&
     EXPECT_EQ(SrForeign(got, whole), std::vector<std::string>{}) << in.out;
 }
 
-// The roads whose readers know a cut file: every import road but the bulk decks, whose cuts their
-// reader's own tests read.
-bool SrReadsCuts(const SrRoad& road)
-{
-    return road.importKeys != nullptr && std::string(road.name) != "Nastran" && std::string(road.name) != "Genesis";
-}
+// The roads whose readers know a cut file: every import road.
+bool SrReadsCuts(const SrRoad& road) { return road.importKeys != nullptr; }
 
 // The start of the line of text that holds at, and the start of the line after it.
 std::pair<size_t, size_t> SrLineAround(const std::string& text, size_t at)
@@ -415,6 +411,14 @@ std::vector<size_t> SrLostLinesAt(const SrRoad& road, const std::string& text)
                                   text.find("\n 2.000000000E+0", text.find("\n  2437\r")),
                                   text.rfind("\n         0         0         0", text.find("\n    -1", text.find("\n   791\r")))})
             if (line != std::string::npos) out.push_back(line + 1);
+        return out;
+    }
+    // A bulk deck's cards carry no counts: its writer block's count of lines tells a support or a
+    // load card lost.
+    if (name == "Nastran" || name == "Genesis") {
+        std::vector<size_t> out;
+        for (const char* card : {"\nFORCE ", name == "Nastran" ? "\nSPC " : "\nSPC1 "})
+            if (text.find(card) != std::string::npos) out.push_back(text.find(card) + 1);
         return out;
     }
     if (name == "Lumbra") {
@@ -783,8 +787,17 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
          "         2         1         1        11\n"
          "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
-         "    -1\n  2477\n    -1\n    -1\n  2477\n         1         2\n    -1\n",
-         2, {"Passing over 1 empty Dataset(s) 2477: they hold no values", "Skipping 1 Dataset(s) 2477: not read"}},
+         "    -1\n  2477\n    -1\n    -1\n   794\n         1         2\n    -1\n",
+         2, {"Passing over 1 empty Dataset(s) 2477: they hold no values", "Skipping 1 Dataset(s) 794: not read"}},
+        // A mesh program's named group of the two nodes: the model takes no groups from the file.
+        {"universal group of nodes", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
+         "         2         1         1        11\n"
+         "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
+         "    -1\n  2477\n         1         0         0         0         0         0         0         2\nends\n"
+         "         7         1         0         0         7         2         0         0\n    -1\n",
+         2, {"Skipping 1 Group(s) of Dataset(s) 2477 (members: 2 Node(s), 0 Element(s)): not read"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1183,6 +1196,66 @@ TEST(ModelReaderDamage, AFileFollowedByItselfIsNamedAndReadOnce)
     }
 }
 
+// A write of another model appended to a universal file of ours reads whole at 0: the appended
+// part gives the first part's units, year table and systems again line for line, and that is no
+// file doubled. A line lost from the first part is named as in a file alone. Each leg in its own
+// process.
+TEST(ModelReaderDamage, AWriteAppendedToAUniversalFileReadsWholeAndItsFirstPartsLostLinesAreNamed)
+{
+    TempFolder dir;
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+    ASSERT_EQ(BuildModelFromText("material 2 E=70000 nu=0.33 rho=2.7e-09 title=Alu\nproperty 2 PLATE 2 3.0 title=Thick\n"
+                                 "node 101 0 0 5\nnode 102 10 0 5\nnode 103 0 10 5\nnode 104 10 10 5\n"
+                                 "element 101 PLATE Quad4 2 101 102 104 103\n"
+                                 "constraintset 2 title=Held2\nconstraint 2 101 111111\n"
+                                 "loadset 2 title=Pull2\nload 2 force 104 75 - -\n",
+                                 dir.File("other.mod")),
+              "");
+    SrRun(dir, "whole.mod", "{FTM}<@14021><SP><OK>\nsr.unv<OK>\n<OK>\n");
+    SrRun(dir, "other.mod", "{FTM}<@14021><SP><OK>\nsr.unv<OK>\n#OPT(N)\n<OK>\n");
+    std::string text;
+    {
+        std::ifstream in(dir.File("sr.unv"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t second = text.find("   151\r\n", 10);
+    ASSERT_NE(second, std::string::npos) << "a second part";
+    const std::string import = "{FN}\n{FIM}<@14021><SP><OK>sr.unv<OK>\n<OK>\n<OK>\n{FA}back.mod<OK>\n";
+    const TarkoRun whole = SrRun(dir, "", import);
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_EQ(whole.out.find("given again"), std::string::npos) << whole.out;
+    EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 10) << whole.out;
+    EXPECT_EQ(SrRecords(dir, "back.mod", DBT_ELEMENT), 3) << whole.out;
+    // The line after the first part's "text" line (the first from there holding it), taken out.
+    const auto without = [&](const std::string& before, int lineAfter) {
+        size_t at = text.find(before);
+        EXPECT_LT(at, second) << before;
+        for (int k = 0; k < lineAfter; ++k) at = text.find('\n', at) + 1;
+        return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* line;
+        bool read;
+    } CASES[] = {
+        {"a node's coordinates", without("  2411\r\n", 4),
+         "Skipping the rest of 1 Dataset(s) 2411: a record's lines do not have the dataset's layout", true},
+        {"an element's nodes", without("  2412\r\n", 2),
+         "Skipping the rest of 1 Dataset(s) 2412: a record's lines do not have the dataset's layout", true},
+        {"the line that closes the nodes", without("  2411\r\n", 13), "Nothing of it was read", false},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir.File("sr.unv"), std::ios::binary | std::ios::trunc) << c.text;
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", import);
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(c.line), std::string::npos) << in.out;
+        EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE) > 0, c.read) << in.out;
+    }
+}
+
 // Two lines of a record swapped inside a dataset or block where the format's layout tells them
 // apart (a universal node's coordinates with the next node's numbers, a material property block's
 // captions, a neutral property's count line with the line before it): the reader names it, status
@@ -1300,13 +1373,13 @@ TEST(ModelReaderDamage, LinesSwappedInsideADatasetOrBlockAreNamed)
     }
 }
 
-// A Tovel 2, Vandor, ABAQUS, ANSYS or Brantor export as this program wrote it before its comment block gave the
-// count of the file's lines (the count's line left out): a line lost from it reads as the reader's
+// A Tovel 2, Vandor, ABAQUS, ANSYS, Brantor, NASTRAN or GENESIS export as this program wrote it before its comment
+// block gave the count of the file's lines (the count's line left out): a line lost from it reads as the reader's
 // entries tell it.
 std::string SrWithoutLineCount(const std::string& text)
 {
     for (const char* line : {"\nC   Lines      : ", "\nC*   Lines      : ", "\n**   Lines      : ",
-                             "\n/COM   Lines      : ", "\n     Lines      : "}) {
+                             "\n/COM   Lines      : ", "\n     Lines      : ", "\n$   Lines      : "}) {
         const size_t at = text.find(line);
         if (at != std::string::npos) return text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
     }
@@ -1917,16 +1990,33 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         int status;
         const char* unsaid;  // words a row must not print
     } rows[] = {
-        {"Nastran", "the PBAR's first continuation lost", without("\n+PR"), lostBetween, 2, nullptr},
-        {"Genesis", "the PBAR's first continuation lost", without("\n+PR"), lostBetween, 2, nullptr},
-        {"Nastran", "the PBAR's last continuation lost", without("\n+PA"),
+        {"Nastran", "the PBAR's first continuation lost", older(without("\n+PR")), lostBetween, 2, nullptr},
+        {"Genesis", "the PBAR's first continuation lost", older(without("\n+PR")), lostBetween, 2, nullptr},
+        {"Nastran", "the PBAR's last continuation lost", older(without("\n+PA")),
          "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them (mark +PA    2), which "
          "its Writer Gives after every Mark: read without it",
          2, nullptr},
-        {"Genesis", "the PBAR's last continuation lost", without("\n+PA"),
+        {"Genesis", "the PBAR's last continuation lost", older(without("\n+PA")),
          "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them", 2, nullptr},
-        {"Nastran", "the PBAR's card line lost", without("\nPBAR"), apart, 2, nullptr},
-        {"Genesis", "the PBAR's card line lost", without("\nPBAR"), apart, 2, nullptr},
+        {"Nastran", "the PBAR's card line lost", older(without("\nPBAR")), apart, 2, nullptr},
+        {"Genesis", "the PBAR's card line lost", older(without("\nPBAR")), apart, 2, nullptr},
+        // The NASTRAN and GENESIS blocks give the count too: a whole card lost (a support, a load, a grid no
+        // element names), which its neighbours cannot tell, refuses the deck unread.
+        {"Nastran", "an SPC card lost", without("\nSPC "), linesLost, 2, "Beginning Update"},
+        {"Nastran", "a FORCE card lost", without("\nFORCE "), linesLost, 2, "Beginning Update"},
+        {"Nastran", "the PBAR's first continuation lost", without("\n+PR"), linesLost, 2, "Beginning Update"},
+        {"Nastran", "the block without its count of lines", without("\n$   Lines      : "), "Reading...", 0,
+         "line(s), and it holds"},
+        // A file appended to holds a deck a write, each with its own count: a card lost from either is told.
+        {"Nastran", "a FORCE card lost from the deck a second one was written after",
+         [without](const std::string& t) { return without("\nFORCE ")(t) + t; }, linesLost, 2, "Beginning Update"},
+        {"Nastran", "a FORCE card lost from the deck written after another",
+         [without](const std::string& t) { return t + without("\nFORCE ")(t); },
+         "the part written onto it from line", 2, "Beginning Update"},
+        {"Genesis", "an SPC1 card lost", without("\nSPC1 "), linesLost, 2, "Beginning Update"},
+        {"Genesis", "a FORCE card lost", without("\nFORCE "), linesLost, 2, "Beginning Update"},
+        {"Genesis", "the block without its count of lines", without("\n$   Lines      : "), "Reading...", 0,
+         "line(s), and it holds"},
         {"Brantor", "a BPROP2 lost", older(without("\nBPROP2,2,")), widths, 2, nullptr},
         {"Brantor", "a sign in a freedom field", replaced("RESTG,4,,,123456", "RESTG,4,,,+12345"), skipped, 2,
          "read by column"},

@@ -108,7 +108,10 @@ bool WriteThroughDialog(const char* path, bool append)
     // holds is kept under a name of its own, and the file as it was before stays.
     if (s->sectionCancelled && err == 0) Deck_CancelWrite(path);
     else if (Nas_DeckUnfit()) OutFile_Discard();
-    else if (OutFile_Close() != 0 && err == 0) s->deckDamaged = 1;
+    else {
+        Nas_WriteLineCount();
+        if (OutFile_Close() != 0 && err == 0) s->deckDamaged = 1;
+    }
     return Nas_DeckComplete();
 }
 

@@ -483,6 +483,7 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         // Judged by the kit's measures of the shape written, not of its reading of the file
         // (which approximates the raised caps' curves and reads them 5e-6 over their discs).
         bool bySource = false;
+        const char* unit = "MM";  // the file's
     } CASES[] = {
         {"torus", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 8, 2).Shape())
                       .Shape(),
@@ -554,6 +555,23 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
          BRepAlgoAPI_Cut(BRepPrimAPI_MakeCone(6, 2, 12).Shape(), BRepPrimAPI_MakeSphere(gp_Pnt(4.5, 0, 6), 1.5).Shape())
              .Shape(),
          false, 0, "the sheet made of it has the area"},
+        // A sphere bitten by a box across its seam, tilted and off the origin, in inches: the kit's
+        // projection of the bite's arcs onto the sphere (a surface of revolution in the engine)
+        // walked without end and the read never ended; the face's sheet now stands off its area,
+        // refused by name.
+        {"sphere bitten across its seam, tilted, in inches",
+         [&] {
+             gp_Trsf at;
+             at.SetTranslation(gp_Vec(130, -70, 210));
+             return BRepBuilderAPI_Transform(
+                        turned(BRepAlgoAPI_Cut(BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 8).Shape(),
+                                               BRepPrimAPI_MakeBox(gp_Pnt(0, -3, -3), 10, 6, 6).Shape())
+                                   .Shape(),
+                               0.9),
+                        at, Standard_True)
+                 .Shape();
+         }(),
+         false, 1, "the sheet made of it has the area", false, "INCH"},
         {"loft turned B-spline and tilted, flat caps", turned(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape(), 0.9), true},
         {"loft turned B-spline, flat caps of degree three", raised(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape()), true,
          1, "Failed to Create Solid 1", true},
@@ -563,13 +581,13 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
             SCOPED_TRACE(std::string(c.what) + (fixture ? ", fixture model" : ", new model"));
             TempFolder dir;
             {
-                IGESControl_Writer w("MM", c.form);
+                IGESControl_Writer w(c.unit, c.form);
                 ASSERT_TRUE(w.AddShape(c.shape));
                 w.ComputeModel();
                 ASSERT_TRUE(w.Write(dir.File("part.igs").c_str()));
             }
             if (c.bySource) ASSERT_TRUE(BRepTools::Write(c.shape, dir.File("kit.brep").c_str()));
-            else ASSERT_TRUE(KitReadsIges(dir.File("part.igs"), "MM", dir.File("kit.brep")));
+            else ASSERT_TRUE(KitReadsIges(dir.File("part.igs"), c.unit, dir.File("kit.brep")));
             std::vector<std::string> args;
             if (fixture) {
                 ASSERT_EQ(BuildModelFromText("title \"Part\"\n", dir.File("m.mod")), "");

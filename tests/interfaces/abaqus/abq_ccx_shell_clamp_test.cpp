@@ -155,9 +155,12 @@ TEST(AbqCcxShellClamp, APlateHeldAtOneNodeHoldsTheWholeLoadThere)
         if (c.moved) m << "load 1 displacement 1 0.01 0.02 0.03\n";
         TempFolder dir;
         std::string road, said;
+        // A force tipped out of the plane bends the plates, which keep their refined form: its part
+        // in the plane is a point load there, named a loss (status 4).
+        const bool tipped = c.load.z != 0;
         const auto values = CcxRoadValues(
-            CcxRoadSolve(dir, m.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
-        EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
+            CcxRoadSolve(dir, m.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, tipped ? 4 : 0));
+        EXPECT_EQ(said.find("lost:") != std::string::npos, tipped) << said;
         const Vec3 force = c.moment ? Vec3{0, 0, 0} : c.load.x * along + c.load.y * across + c.load.z * normal;
         const Vec3 moment = c.moment ? c.load.x * along + c.load.y * across : Cross(place(4, 1) - place(0, 0), force);
         double worst = 0;

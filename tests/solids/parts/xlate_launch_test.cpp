@@ -23,6 +23,7 @@
 #include "solids/part_import.h"
 #include "solids/binding/solid_bodies.h"
 #include "solids/binding/engine_table.h"
+#include "solids/xlate_dialog_hooks.h"
 #include "solids/xlate_launch.h"
 #include "tests/solids/parts/part_import_fixture.h"
 #include "tests/support/scratch_model.h"
@@ -238,4 +239,47 @@ TEST_F(XlateLaunch, CatiaAndRqlReadThePartAndEchoTheLog)
     EXPECT_EQ(Solids(), 2);
     for (const auto& e : std::filesystem::directory_iterator(scratch))
         EXPECT_NE(e.path().extension(), ".x_t") << e.path();
+}
+
+TEST_F(XlateLaunch, TheNamesAFrontEndIsHandedStayReservedWhileItRuns)
+{
+    // Each name made from a reservation (its number with another extension, or none) keeps that
+    // reservation's empty file in place while the front end runs, so a second process taking
+    // temporary names in the same folder cannot be given the same number; all are gone after.
+    const char* held = "def held(p):\n"
+                       "    stem = os.path.splitext(p)[0] if os.path.basename(p).count('.') else p\n"
+                       "    return os.path.exists(stem + '.TMP')\n"
+                       "def report(names):\n"
+                       "    open(os.path.join(here, 'held.txt'), 'w').write(' '.join(str(held(n)) for n in names))\n";
+    const struct {
+        const char* program;
+        const char* body;
+        bool (*run)(const char*);
+    } cases[] = {
+        {"stepconv", "r = record()\nreport([field(r, 261), field(r, 521)])\n",
+         [](const char* p) { return Xlate_ImportStep(0, p, true); }},
+        {"igesconv", "r = record()\nreport([field(r, 261), field(r, 521)])\n",
+         [](const char* p) { return Iges_ImportViaTranslator(p); }},
+        {"proeconv", "report([sys.argv[2]])\n", [](const char* p) { return Xlate_ImportProE(0, p, 0); }},
+        {"vdaconv", "r = record()\nreport([field(r, 261), field(r, 521)])\n",
+         [](const char* p) { return Xlate_ImportVda(0, p, 0); }},
+    };
+    std::ofstream(File("in.dat")) << "x\n";
+    XlateDialogHooks ok{};
+    ok.editOptions = [](int32_t, void*) { return true; };  // each options dialog closed with OK
+    Xlate_InstallDialogHooks(ok);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        FrontEnd(c.program, std::string(held) + c.body);
+        std::filesystem::remove(programs.File("held.txt"));
+        c.run(File("in.dat").c_str());
+        std::ifstream in(programs.File("held.txt"));
+        std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(said.empty()) << "the front end did not run";
+        EXPECT_EQ(said.find("False"), std::string::npos) << said;
+        EXPECT_TRUE(ScratchEmpty());
+    }
+    XlateDialogHooks none{};
+    none.editOptions = [](int32_t, void*) { return false; };  // as with no dialog installed
+    Xlate_InstallDialogHooks(none);
 }

@@ -97,8 +97,9 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
 
 
 # A nodal force lies in the plates' plane where its part along the normal of every shell at its
-# node is below the sine of this angle times its size: a load normal to a curved panel, whose
-# shells round a node tilt from it by half their angle, is none.
+# node is below the sine of this angle times its size, and along their normal where its part in
+# the plane of every one is: a load normal to a curved panel, whose shells round a node tilt from
+# it by half their angle, is no point load in their plane.
 IN_PLANE_ANGLE = 5.0
 
 
@@ -174,7 +175,10 @@ def in_plane_point_loads(filtered):
         left.setdefault(n, [0.0, 0.0, 0.0])[dof - 1] += v
     def force(n):
         return left[n] if n in left else forces[n][0]
-    return sorted(n for n in points if n in forces and in_plane(force(n), normals.get(n)) is not False
+    # A force tipped out of the plane is a point load in it for its part in the plane (a corner's
+    # force tipped 10 degrees came 3.5 % off on the refined form, unsaid); only one along the
+    # normal within IN_PLANE_ANGLE is none.
+    return sorted(n for n in points if n in forces and along_normal(force(n), normals.get(n)) is not True
                   and any(v != 0 for v in force(n)))
 
 
@@ -199,6 +203,32 @@ def in_plane(force, normals):
     if math.isnan(size) or not normals:
         return None
     return all(abs(dot(force, n)) <= math.sin(math.radians(IN_PLANE_ANGLE)) * size for n in normals)
+
+
+def along_normal(force, normals):
+    """Whether FORCE lies along the normal of each of the shells of NORMALS within IN_PLANE_ANGLE
+    (None: it cannot be told)."""
+    size = math.sqrt(sum(v * v for v in force))
+    if math.isnan(size) or not normals:
+        return None
+    return all(abs(dot(force, n)) >= math.cos(math.radians(IN_PLANE_ANGLE)) * size for n in normals)
+
+
+# The share of a nodal force across the plane of a shell at its node above which it bends the
+# plates: a force tipped by less than IN_PLANE_ANGLE still bends them, and CalculiX's own coarse
+# shells bend too stiffly (a cantilever strip of three-node shells, its tip's force tipped 3
+# degrees, came 54 % short across it at that node); below it is the noise of the force's and the
+# nodes' digits (up to 4E-7 on tilted holed plates).
+ACROSS_SHARE = 1e-5
+
+
+def across_share(force, normals):
+    """The largest part of FORCE along the normal of a shell of NORMALS over its size (NaN where it
+    cannot be told)."""
+    size = math.sqrt(sum(v * v for v in force))
+    if math.isnan(size) or not normals:
+        return float("nan")
+    return max(abs(dot(force, n)) for n in normals) / size
 
 
 # The share of the deck's largest nodal force (and of that force times the model's reach, for
@@ -261,7 +291,7 @@ def plates_bend(filtered):
     points = list(model.nodes.values())
     reach = max([math.sqrt(dot(sub(p, points[0]), sub(p, points[0]))) for p in points] + [0.0])
     across = sorted(n for n, (f, _) in forces.items() if n in normals and any(v != 0 for v in f)
-                    and in_plane(f, normals[n]) is not True and not size(f) <= NOISE * largest)
+                    and not across_share(f, normals[n]) <= ACROSS_SHARE and not size(f) <= NOISE * largest)
     if across:
         return "nodal forces across the plates' plane at %s" % node_list(across)
     turning = sorted(n for n, (_, m) in forces.items() if n in normals and any(v != 0 for v in m)
@@ -502,9 +532,10 @@ def main(usage=""):
                 # Near those nodes the answer is not the deck's shells': a loss, named once.
                 ROAD_BACK["losses"].append(
                     "nodal forces in the plates' plane at %s %s: applied at their nodes as point loads on the "
-                    "shells' refined form, which the plates keep as they also bend (%s): near those nodes the "
-                    "stretching is that of point loads on the refined form, not that of the deck's shells (an "
-                    "element away from such a force four-node shells came 3 to 4 %% off, three-node ones 20 %%)"
+                    "shells' refined form, which the plates keep as they also bend (%s): the stretching is that of "
+                    "point loads on the refined form, not that of the deck's shells (an element away from such a "
+                    "force four-node shells came 3 to 4 %% off, three-node ones 20 %%; a strip of 10 x 2 cells pulled "
+                    "across at a tip corner 3.5 %% and 84 %% at its tip)"
                     % (node_list(points), where, bending))
             elif points:
                 # The refined shells would change the deck's answer near its point loads: the plates

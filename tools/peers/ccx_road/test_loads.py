@@ -364,7 +364,10 @@ class PlainFormTest(unittest.TestCase):
     def test_point_loads_in_the_plane_send_the_plates_as_written(self):
         # A lone corner force in the plane is a point load of the refined form; across the plane
         # (the strip is held along Z, so held there) it is none the plain form would mend.
-        for loads, points in ((["3, 1, 500."], [3]), (["3, 1, 500.", "6, 1, 500."], []), (["2, 3, 500."], [])):
+        # Tipped 10 degrees across the plane, its part in the plane is still a point load; within 5
+        # degrees of the normal it is none.
+        for loads, points in ((["3, 1, 500."], [3]), (["3, 1, 500.", "6, 1, 500."], []), (["2, 3, 500."], []),
+                              (["3, 1, 500.", "3, 3, 88."], [3]), (["3, 1, 30.", "3, 3, 500."], [])):
             with self.subTest(loads=loads):
                 deck = strip(loads)
                 translate(deck, [])
@@ -409,6 +412,10 @@ class PlainFormTest(unittest.TestCase):
         # a shell node or a pressure bends them (CalculiX's own coarse shells would be too stiff).
         for loads, extra, bends in ((["3, 1, 500."], [], None),
                                     (["3, 1, 500.", "5, 3, -10."], [], "nodal forces across the plates' plane at 1 node (5)"),
+                                    # Tipped out of the plane by 3 degrees the pull bends them too;
+                                    # by the noise of its digits not.
+                                    (["3, 1, 500.", "3, 3, 26."], [], "nodal forces across the plates' plane at 1 node (3)"),
+                                    (["3, 1, 500.", "3, 3, 2E-5"], [], None),
                                     (["3, 1, 500.", "5, 4, 10."], [], "moments at 1 node (5)"),
                                     (["3, 1, 500."], ["*DLOAD", "P, P, 1."], "distributed loads"),
                                     # An enforced lift across the plates or a turn about an axis in
