@@ -156,7 +156,8 @@ void Unv_ReadElements()
                 Unv_PlaceNodes(e.node, fileNodes, dest, n < nodeCount ? n : nodeCount);
                 // A record of more nodes than its descriptor has (a mesh program's nine-node quad
                 // under the four-node descriptor, corners first): the rest are not the element's.
-                if (nodeCount > n) {
+                // A descriptor whose midside nodes are dropped is named for those below.
+                if (nodeCount > n && (d->flags & UNV_DESC_MIDSIDE) == 0) {
                     if (c->longElements++ == 0) {
                         c->firstLong = label;
                         c->firstLongDescriptor = descriptor;

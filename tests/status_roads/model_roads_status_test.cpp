@@ -1972,6 +1972,16 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
             return t.substr(0, from) + t.substr(t.find('\n', from) + 1);
         };
     };
+    // The line that starts so moved to stand before ENDDATA: a deck out of order, which the solver sorts.
+    const auto movedToEnd = [](const char* start) {
+        return [start](const std::string& t) {
+            const size_t at = t.find(start);
+            if (at == std::string::npos) return t;
+            const auto [from, to] = SrLineAround(t, at + 1);
+            std::string d = t.substr(0, from) + t.substr(to);
+            return d.insert(d.find("\nENDDATA") + 1, t.substr(from, to - from));
+        };
+    };
     // A damage done to the export as written before its block gave the count of its lines.
     const auto older = [](std::function<std::string(const std::string&)> damage) {
         return [damage](const std::string& t) { return damage(SrWithoutLineCount(t)); };
@@ -2007,6 +2017,13 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         {"Nastran", "the PBAR's first continuation lost", without("\n+PR"), linesLost, 2, "Beginning Update"},
         {"Nastran", "the block without its count of lines", without("\n$   Lines      : "), "Reading...", 0,
          "line(s), and it holds"},
+        // A continuation moved after other cards is read where the solver sorts it: nothing is lost.
+        {"Nastran", "the PBAR's last continuation moved before ENDDATA", movedToEnd("\n+PA"),
+         "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PA    2): read after it, as "
+         "the solver sorts the bulk data",
+         0, "Stand apart"},
+        {"Genesis", "the PBAR's first continuation moved before ENDDATA", movedToEnd("\n+PR"),
+         "2 Continuation Line(s) Stood apart from the Card whose Mark Names them", 0, "Stand apart"},
         // A file appended to holds a deck a write, each with its own count: a card lost from either is told.
         {"Nastran", "a FORCE card lost from the deck a second one was written after",
          [without](const std::string& t) { return without("\nFORCE ")(t) + t; }, linesLost, 2, "Beginning Update"},
@@ -2087,6 +2104,8 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         EXPECT_LE(count(in.out, "Reading..."), 1u) << in.out;
         EXPECT_EQ(count(in.out, "Errors have Occurred"), row.status == 2 ? 1u : 0u) << in.out;
         if (row.status == 2) EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        // What ends 0 lost nothing: the model is the whole file's.
+        if (row.status == 0) EXPECT_EQ(SrEntities(dir, "back.mod"), wholes[row.road].second) << in.out;
     }
 }
 

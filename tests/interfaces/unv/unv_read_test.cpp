@@ -168,15 +168,16 @@ TEST_F(UnvTest, DescriptorsPlaceTheirNodes)
     std::vector<int32_t> many(40);
     for (int32_t k = 0; k < 40; ++k) many[k] = k % 20 + 1;
     element(8, 115, many);
-    // A mesh program's nine-node quad under the four-node descriptor and a second three-node beam:
-    // each drop named once for the dataset, with its count.
+    // A mesh program's nine-node quad under the four-node descriptor, a second three-node beam and
+    // a cubic triangle: each drop named once for the dataset, with its count.
     element(9, 94, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     element(10, 24, {4, 5, 6}, true);
+    element(11, 43, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     ASSERT_TRUE(ReadText(Nodes(20) + Dataset(2412, body)));
     int32_t midsideLines = 0;
     for (int32_t i = 1; i <= Msg_LineCount(); ++i) midsideLines += Line(i).find("MidNode") != std::string::npos;
     EXPECT_EQ(midsideLines, 1);
-    EXPECT_TRUE(Printed("Skipping MidNode for 2 Element(s) (Element 1 first): corners kept"));
+    EXPECT_TRUE(Printed("Skipping MidNode for 3 Element(s) (Element 1 first): corners kept"));
     EXPECT_TRUE(Printed("Skipping 5 Node(s) of 1 Element(s) past the nodes of their descriptors (Element 9 first: 9 "
                         "nodes, descriptor 94 takes 4): the first ones kept"));
     const ElementRecord quad = Element(9);
