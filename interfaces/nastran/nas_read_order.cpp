@@ -21,7 +21,7 @@
 namespace {
 
 // A line as the deck reader takes it: uppercase, its line end and the blanks after it left out.
-std::string ReadForm(const char* line)
+std::string OrderReadForm(const char* line)
 {
     std::string s(line, std::strcspn(line, "\r\n"));
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -29,16 +29,16 @@ std::string ReadForm(const char* line)
     return s;
 }
 
-bool StartsWord(const std::string& s, const char* word)
+bool OrderStartsWord(const std::string& s, const char* word)
 {
     const size_t n = std::strlen(word);
     return s.compare(0, n, word) == 0 && (s.size() == n || s[n] == ' ' || s[n] == ',' || s[n] == '\t' || s[n] == '$');
 }
 
 // The plain BEGIN BULK of the main model (its "$" comment cut).
-bool MainBulkHeader(const std::string& s)
+bool OrderMainBulkHeader(const std::string& s)
 {
-    if (!StartsWord(s, "BEGIN")) return false;
+    if (!OrderStartsWord(s, "BEGIN")) return false;
     std::string rest = s.substr(5, s.find('$') == std::string::npos ? std::string::npos : s.find('$') - 5);
     for (char& c : rest)
         if (c == ',' || c == '\t') c = ' ';
@@ -48,20 +48,20 @@ bool MainBulkHeader(const std::string& s)
     return rest.substr(a, b - a + 1) == "BULK";
 }
 
-bool EndDataLine(const std::string& s)
+bool OrderEndDataLine(const std::string& s)
 {
-    return StartsWord(s, "ENDDATA") || StartsWord(s, "ENDATA") || s.compare(0, 8, "END DATA") == 0;
+    return OrderStartsWord(s, "ENDDATA") || OrderStartsWord(s, "ENDATA") || s.compare(0, 8, "END DATA") == 0;
 }
 
 // One line of the deck through the scan; true when it is a line of the main bulk data the card
 // loop notes (not a comment, not blank, not a header or the end), its marks then in first/tenth.
-bool ScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std::string* tenth)
+bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std::string* tenth)
 {
     ++scan->line;
-    const std::string s = ReadForm(raw);
+    const std::string s = OrderReadForm(raw);
     if (s.empty() || s[0] == '$') return false;
-    if (StartsWord(s, "BEGIN")) {
-        const bool main = MainBulkHeader(s);
+    if (OrderStartsWord(s, "BEGIN")) {
+        const bool main = OrderMainBulkHeader(s);
         if (main && !scan->inBulk) scan->orderKnown = 0;
         scan->inBulk = 1;
         scan->inPart = main ? 0 : 1;
@@ -69,7 +69,7 @@ bool ScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std::str
         return false;
     }
     if (!scan->inBulk) return false;
-    if (EndDataLine(s)) {
+    if (OrderEndDataLine(s)) {
         scan->inBulk = 0;
         return false;
     }
@@ -90,7 +90,7 @@ bool ScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std::str
 void Bulk_ScanLineOrder(const char* line, void* context)
 {
     std::string first, tenth;
-    ScanLine(static_cast<BulkOrderScan*>(context), line, &first, &tenth);
+    OrderScanLine(static_cast<BulkOrderScan*>(context), line, &first, &tenth);
 }
 
 bool Bulk_SortContinuations(const char* path, const std::vector<int64_t>& apart, char* tempPath, long* moved,
@@ -106,7 +106,7 @@ bool Bulk_SortContinuations(const char* path, const std::vector<int64_t>& apart,
     BulkOrderScan scan;
     for (std::string text; std::getline(in, text);) {
         std::string first, tenth;
-        noted.push_back(ScanLine(&scan, text.c_str(), &first, &tenth) ? 1 : 0);
+        noted.push_back(OrderScanLine(&scan, text.c_str(), &first, &tenth) ? 1 : 0);
         firsts.push_back(first);
         tenths.push_back(tenth);
         lines.push_back(text + (in.eof() ? "" : "\n"));
@@ -126,7 +126,7 @@ bool Bulk_SortContinuations(const char* path, const std::vector<int64_t>& apart,
     std::vector<uint8_t> movedLine(lines.size(), 0);
     for (const int64_t at : apart) {
         const size_t i = static_cast<size_t>(at - 1);
-        if (i >= lines.size() || !noted[i]) continue;
+        if (i >= lines.size() || !noted[i] || firsts[i].size() < 2) continue;
         const std::string key = firsts[i].substr(1);
         const auto m = marked.find(key);
         const auto n = naming.find(key);
