@@ -910,6 +910,58 @@ TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
         }
 }
 
+// A lone node moved in the plates' plane (the tip corner of a cantilever of 10 x 4 cells, 40 x 20,
+// clamped at its root) moves them as a point load would: the plates go as written, said once, and
+// every node's translation is NASTRAN-95's on the same mesh (CQUAD4, CTRIA3) within 0.5 % of the
+// largest (on the refined form 4.9 % and 6.0 % off at status 0). Where they also bend (a force across
+// them) the refined form stays, and the road names the moved node a loss.
+TEST(AbqCcxPatchTable, ALoneNodeMovedInThePlaneIsTheFourNodeModels)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int cols = 11, tip = 5 * cols;
+    for (const char* kind : {"Quad4", "Tria3"})
+        for (const bool bends : {false, true}) {
+            SCOPED_TRACE(std::string(kind) + (bends ? ", bent too" : ""));
+            const PtModel model =
+                PtModelOf(PtPlate(kind, 10, 4, false, PT_ALIGNED), PtStressTensor(PT_TENSION, PT_ALIGNED), PT_FREE);
+            std::string text = model.text.substr(0, model.text.find("constraintset 1"));
+            text += "constraintset 1 title=Root\n";
+            for (int j = 0; j <= 4; ++j) text += "constraint 1 " + std::to_string(j * cols + 1) + " 111111\n";
+            text += "loadset 1 title=Moved\nload 1 displacement " + std::to_string(tip) + " 0 0.01 0\n";
+            if (bends) text += "load 1 force " + std::to_string(3 * cols) + " 0 0 1\n";
+            TempFolder dir;
+            std::string road, said;
+            const auto values = CcxRoadValues(
+                CcxRoadSolve(dir, text, "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, bends ? 4 : 0));
+            EXPECT_NE(said.find("translations in the plates' plane enforced at 1 node (" + std::to_string(tip) + ")"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(said.find("lost:") != std::string::npos, bends) << said;
+            if (bends) continue;
+            EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
+            // NASTRAN-95 asks for a load set with a load: a force on a held freedom of the root,
+            // which moves nothing.
+            bool have = false;
+            const auto nastran = PtNastran(text + "load 1 force 1 0 1 0\n", &have);
+            if (!have) continue;
+            double worst = 0, largest = 0;
+            for (const auto& [n, judge] : nastran) {
+                if (n > 5 * cols) continue;
+                Vec3 got{0, 0, 0};
+                for (int k = 0; k < 3; ++k) {
+                    const auto v = values.find({1, 2 + k, n});
+                    ASSERT_NE(v, values.end()) << road;
+                    (k == 0 ? got.x : k == 1 ? got.y : got.z) = v->second;
+                }
+                worst = std::max(worst, std::sqrt(Dot(got - judge, got - judge)));
+                largest = std::max(largest, std::sqrt(Dot(judge, judge)));
+            }
+            std::printf("%s, a lone node moved in the plane: worst node %.3g %% of the largest, NASTRAN-95's %.6g\n",
+                        kind, 100 * worst / largest, largest);
+            EXPECT_LT(worst, 0.005 * largest) << road;
+        }
+}
+
 // A cantilever of cells skewed throughout (40 x 20, clamped at its root) under a force across it in
 // its plane at a tip corner: a point load, so the plates go as written (CalculiX's own four-node
 // shells), and the tip's deflection is NASTRAN-95's on the same mesh (CQUAD4) within 4 % on 10 x 4

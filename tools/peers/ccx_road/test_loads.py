@@ -5,7 +5,7 @@ import unittest
 from ccx_road.deck import ROAD_BACK, Model, dot, fields, node_sets, split_cards, transform_axes
 from ccx_road.loads import global_holds, shared_directions, uniform_line_loads
 from ccx_road.reactions import loads_by_node
-from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
+from ccx_road.road import enforced_points, in_plane, in_plane_point_loads, plates_bend, translate
 
 
 def strip(loads, kind="S4"):
@@ -423,6 +423,9 @@ class PlainFormTest(unittest.TestCase):
                                     (["3, 1, 500."], ["*BOUNDARY", "6, 3, 3, 0.5"],
                                      "translations across the plates' plane enforced at 1 node (6)"),
                                     (["3, 1, 500."], ["*BOUNDARY", "6, 2, 2, 0.5"], None),
+                                    # Tipped out of the plane by 3 degrees, a motion in it bends it too.
+                                    (["3, 1, 500."], ["*BOUNDARY", "6, 2, 2, 0.5", "6, 3, 3, 0.026"],
+                                     "translations across the plates' plane enforced at 1 node (6)"),
                                     (["3, 1, 500."], ["*BOUNDARY", "6, 4, 4, 0.01"], "turns enforced at 1 node (6)"),
                                     # A later eigenvalue step's modes bend the plates.
                                     (["3, 1, 500."], ["*END STEP", "*STEP", "*FREQUENCY", "4"],
@@ -440,6 +443,23 @@ class PlainFormTest(unittest.TestCase):
         at = deck.index("*BOUNDARY")
         deck[at + 1:at + 4] = ["1, 1, 6"]
         self.assertIsNone(plates_bend(deck[:-1] + ["*BOUNDARY", "1, 3, 3, 0.5", "1, 5, 5, 0.01"] + deck[-1:]))
+
+    def test_a_lone_node_moved_in_the_plane_is_a_point_load_of_the_refined_form(self):
+        # The strip's far corner moved along it alone is a point in the plane; the whole far end
+        # moved, or the corner moved across the plane, or the strip held at that node alone, not.
+        for extra, moved in ((["6, 1, 1, 0.5"], [6]), (["3, 1, 1, 0.5", "6, 1, 1, 0.5"], []),
+                             (["6, 1, 1, 0.5", "6, 3, 3, 0.1"], [6]), (["6, 3, 3, 0.5"], [])):
+            with self.subTest(extra=extra):
+                deck = strip(["3, 1, 500."])
+                deck = deck[:-1] + ["*BOUNDARY"] + extra + deck[-1:]
+                translate(deck, [])
+                self.assertEqual(enforced_points(deck), moved)
+        deck = strip([])
+        at = deck.index("*BOUNDARY")
+        deck[at + 1:at + 4] = ["6, 1, 6"]
+        deck = deck[:-1] + ["*BOUNDARY", "6, 1, 1, 0.5"] + deck[-1:]
+        translate(deck, [])
+        self.assertEqual(enforced_points(deck), [])
 
     def test_a_load_normal_to_a_curved_panel_is_not_in_its_plane(self):
         # The shells round a border node of a panel of radius 100 tilt from its radius by half their
