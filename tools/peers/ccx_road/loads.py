@@ -828,6 +828,11 @@ def edge_forces(card, model, sets, axes, held):
                             out[(n, dof)] = 0.0
                         out[(n, dof)] += v
             spread += len(nodes)
+    # The parts across stay point loads, said with the others.
+    for n, part in across.items():
+        points.add(n)
+        for k in range(3):
+            ROAD_BACK["point_forces"][(n, k + 1)] = ROAD_BACK["point_forces"].get((n, k + 1), 0.0) + part[k]
     ROAD_BACK["point_loads"] = ROAD_BACK.get("point_loads", set()) | points
     if not spread:
         return

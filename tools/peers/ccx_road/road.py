@@ -179,7 +179,7 @@ def in_plane_point_loads(filtered):
     # force tipped 10 degrees came 3.5 % off on the refined form, unsaid); only one along the
     # normal within IN_PLANE_ANGLE is none.
     return sorted(n for n in points if n in forces and along_normal(forces[n][0], normals.get(n)) is not True
-                  and any(v != 0 for v in force(n)))
+                  and along_normal(force(n), normals.get(n)) is not True and any(v != 0 for v in force(n)))
 
 
 def skewed_quadrilaterals(filtered):
