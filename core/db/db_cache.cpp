@@ -11,6 +11,7 @@
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
+#include "core/db/db_page_check.h"
 #include "core/db/db_write_failure.h"
 #include "core/db/journal.h"
 #include "core/msg/msg_common.h"
@@ -113,8 +114,8 @@ bool DbCache_WriteGroups(int32_t firstPage, const int32_t* blocks, int32_t count
         source = run;
     }
     const uint64_t offset = (uint64_t)firstPage * DB_PAGE_SIZE;
-    const int32_t rc = ring ? Cfb_WriteStreamBehind(g_db.data, offset, ring, bytes * (size_t)count)
-                            : Cfb_WriteStream(g_db.data, offset, source, bytes * (size_t)count);
+    const int32_t rc = ring ? Db_WriteDataBehind(offset, ring, bytes * (size_t)count)
+                            : Db_WriteData(offset, source, bytes * (size_t)count);
     if (rc != CFB_OK) {
         Db_NoteWriteResult(rc);  // for the failure's message, should it follow
         Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));

@@ -7,6 +7,7 @@
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
+#include "core/db/db_page_check.h"
 #include "core/db/journal.h"
 #include "core/msg/msg_common.h"
 #include "platform/cfb/cfb.h"
@@ -77,11 +78,11 @@ bool Db_Compact()
             k++;
         }
         if (k > 0) {
-            rc = Cfb_WriteStream(g_db.data, (uint64_t)writePos * DB_PAGE_SIZE, out, (size_t)k * DB_PAGE_SIZE);
+            rc = Db_WriteData((uint64_t)writePos * DB_PAGE_SIZE, out, (size_t)k * DB_PAGE_SIZE);
             if (rc != CFB_OK) {
                 Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
                 // The write may have reached this chunk's own pages: put them back where they were.
-                if (Cfb_WriteStream(g_db.data, (uint64_t)readPos * DB_PAGE_SIZE, in, (size_t)n * DB_PAGE_SIZE) !=
+                if (Db_WriteData((uint64_t)readPos * DB_PAGE_SIZE, in, (size_t)n * DB_PAGE_SIZE) !=
                     CFB_OK)
                     Db_FatalWriteError();
                 failed = true;

@@ -8,6 +8,7 @@
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
+#include "core/db/db_page_check.h"
 #include "core/db/db_write_failure.h"
 #include "core/db/journal.h"
 #include "platform/cfb/cfb.h"
@@ -243,8 +244,8 @@ int32_t Db_AllocPage(bool* fromFreeList)
         int32_t rc = CFB_E_INVALID;
         if (g_db.data && g_db.zeroBlock) {
             rc = Cfb_GetStreamSize(g_db.data, &size) == CFB_OK && size == at
-                     ? Cfb_GrowStreamZeroed(g_db.data, at + (uint64_t)g_db.bytesPerBlock)
-                     : Cfb_WriteStream(g_db.data, at, g_db.zeroBlock, (size_t)g_db.bytesPerBlock);
+                     ? Db_GrowDataZeroed(at + (uint64_t)g_db.bytesPerBlock)
+                     : Db_WriteData(at, g_db.zeroBlock, (size_t)g_db.bytesPerBlock);
         }
         g_db.modified = true;
         if (rc != CFB_OK) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/db/db_internal.h"
+#include "core/db/db_page_check.h"
 #include "core/db/journal.h"
 #include "platform/cfb/cfb.h"
 
@@ -24,28 +25,43 @@ inline bool SlotUsed(const DbPageHeader& h, int32_t s) { return (h.useBits[s >> 
 // Pages whose headers are read with one stream read when they follow one another in the file.
 constexpr int32_t HEADER_CHECK_RUN_PAGES = 64;
 
+bool g_checkPages = false;  // an open's check: the pages as the file holds them
+int32_t g_checkFailed = -1;  // the first page whose image does not match the file's check of it
+
 // The headers of the n pages that follow one another from page first, into hs. A run is read
-// whole with one stream read, its headers taken from it; a single page reads its header alone.
-// Bytes the stream does not hold read as zero. When a run's read fails, each header is read on
-// its own, so that only a header that cannot be read fails the scan, as it does a page at a time.
+// whole with one stream read, its headers taken from it; a single page reads its header alone,
+// but for an open's check, which reads every page whole and takes its check. Bytes the stream does
+// not hold read as zero. When a run's read fails, each page is read on its own, so that only a page
+// that cannot be read fails the scan, as it does a page at a time.
 bool ReadHeaderRun(int32_t first, int32_t n, std::vector<uint8_t>* run, DbPageHeader* hs)
 {
     if (!g_db.data) return false;
     const uint64_t at = (uint64_t)first * DB_PAGE_SIZE;
     size_t got = 0;
-    if (n > 1) {
+    auto noteChecks = [&](const uint8_t* pages, int32_t from, int32_t count) {
+        for (int32_t i = 0; i < count; i++)
+            if (!Db_NotePageRead(first + from + i, pages + (size_t)i * DB_PAGE_SIZE) && g_checkFailed < 0)
+                g_checkFailed = first + from + i;
+    };
+    if (n > 1 || g_checkPages) {
         const size_t want = (size_t)n * DB_PAGE_SIZE;
         if (run->size() < want) run->resize(want);
         if (Cfb_ReadStream(g_db.data, at, run->data(), want, &got) == CFB_OK) {
             memset(run->data() + got, 0, want - got);
             for (int32_t i = 0; i < n; i++) memcpy(&hs[i], run->data() + (size_t)i * DB_PAGE_SIZE, sizeof hs[i]);
+            if (g_checkPages) noteChecks(run->data(), 0, n);
             return true;
         }
     }
+    if (run->size() < (size_t)DB_PAGE_SIZE) run->resize(DB_PAGE_SIZE);
     for (int32_t i = 0; i < n; i++) {
         memset(&hs[i], 0, sizeof hs[i]);
-        if (Cfb_ReadStream(g_db.data, at + (uint64_t)i * DB_PAGE_SIZE, &hs[i], sizeof hs[i], &got) != CFB_OK)
+        const size_t want = g_checkPages ? (size_t)DB_PAGE_SIZE : sizeof hs[i];
+        if (Cfb_ReadStream(g_db.data, at + (uint64_t)i * DB_PAGE_SIZE, run->data(), want, &got) != CFB_OK)
             return false;
+        memset(run->data() + got, 0, want - got);
+        memcpy(&hs[i], run->data(), sizeof hs[i]);
+        if (g_checkPages) noteChecks(run->data(), i, 1);
     }
     return true;
 }
@@ -53,9 +69,9 @@ bool ReadHeaderRun(int32_t first, int32_t n, std::vector<uint8_t>* run, DbPageHe
 // Where a page's header disagrees with the directory: the first such page, its type and set.
 struct BadPage {
     int32_t page = -1, type = 0, set = 0;
+    bool check = false;
 };
 BadPage g_badPage;
-bool g_checkPages = false;  // an open's check: the pages as the file holds them
 
 // Whether a page's header bears out what the directory says of the page: every page the program
 // writes carries its own number, its type, its set and its first ID, and holds at least one record
@@ -71,8 +87,14 @@ bool HeaderAgrees(const DbPageHeader& ph, int32_t page, int32_t type, int32_t se
 
 bool NoteIfBad(const DbPageHeader& ph, int32_t page, int32_t type, int32_t set, int32_t firstId, int32_t rpp)
 {
-    if (!g_checkPages || HeaderAgrees(ph, page, type, set, firstId, rpp)) return true;
-    g_badPage = BadPage{page, type, set};
+    if (!g_checkPages) return true;
+    // A page unlike the file's check of it is damage, whatever its header says.
+    if (g_checkFailed == page) {
+        g_badPage = BadPage{page, type, set, true};
+        return false;
+    }
+    if (HeaderAgrees(ph, page, type, set, firstId, rpp)) return true;
+    g_badPage = BadPage{page, type, set, false};
     return false;
 }
 
@@ -196,7 +218,7 @@ bool CheckOtherPages(std::vector<uint8_t>* run)
                 int32_t after;
                 const int32_t n = PageRunFrom(p, &after);
                 if (!ReadHeaderRun(p, n, run, hs)) {
-                    g_badPage = BadPage{p, type, S[s].set};
+                    g_badPage = BadPage{p, type, S[s].set, false};
                     return false;
                 }
                 for (int32_t i = 0; i < n; i++)
@@ -222,11 +244,12 @@ bool Db_CheckHeader(int32_t* badType, DbBadPage* badPage)
     *badType = 0;
     g_badPage = BadPage{};
     g_checkPages = badPage != nullptr;
-    if (badPage) *badPage = DbBadPage{-1, 0, 0};
+    g_checkFailed = -1;
+    if (badPage) *badPage = DbBadPage{-1, 0, 0, false};
     auto pageFailed = [&] {
         if (g_badPage.page < 0) return false;
         *badType = g_badPage.type;
-        if (badPage) *badPage = DbBadPage{g_badPage.page, g_badPage.type, g_badPage.set};
+        if (badPage) *badPage = DbBadPage{g_badPage.page, g_badPage.type, g_badPage.set, g_badPage.check};
         return true;
     };
     std::vector<uint8_t> run;  // one run of pages at a time, shared by every type

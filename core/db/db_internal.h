@@ -164,9 +164,11 @@ inline bool Db_WriteIsLogged(int32_t type) { return g_db.autoPlot && g_db.change
 // line with the directory just read and its pages; false (the bad type in *badType) when a page
 // cannot be read; with badPage (an open, the pages as the file holds them), also when a page's
 // header disagrees with the directory (damage: the page in *badPage).
-// A page whose header disagrees with the directory (page -1 when none did).
+// A page whose header disagrees with the directory, or whose image does not match the check the
+// file holds for it (check true); page -1 when none did.
 struct DbBadPage {
     int32_t page, type, set;
+    bool check;
 };
 bool Db_CheckHeader(int32_t* badType, DbBadPage* badPage = nullptr);
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/db/db_internal.h"
+#include "core/db/db_page_check.h"
 #include "core/db/journal.h"
 #include "core/db/db_write_failure.h"
 #include "platform/cfb/cfb.h"
@@ -279,7 +280,7 @@ int32_t DbNewPages_CachedRun(int32_t type, int32_t set, int32_t done, int32_t co
         return release();
     }
     g_db.modified = true;
-    if (const int32_t rc = Cfb_SetStreamSize(g_db.data, (uint64_t)(at + groups * ppb) * DB_PAGE_SIZE); rc != CFB_OK) {
+    if (const int32_t rc = Db_SetDataSize((uint64_t)(at + groups * ppb) * DB_PAGE_SIZE); rc != CFB_OK) {
         Db_NoteWriteResult(rc);  // the cause the failure's message names
         *failed = true;
         return release();
@@ -440,8 +441,8 @@ int32_t Db_AppendNewPages(int32_t type, int32_t set, int32_t count, const int32_
         }
         const uint64_t offset = (uint64_t)at * DB_PAGE_SIZE;
         const size_t bytes = (size_t)groups * g_db.bytesPerBlock;
-        if (const int32_t rc = ring ? Cfb_WriteStreamBehind(g_db.data, offset, ring, bytes)
-                                    : Cfb_WriteStream(g_db.data, offset, buffer, bytes);
+        if (const int32_t rc = ring ? Db_WriteDataBehind(offset, ring, bytes)
+                                    : Db_WriteData(offset, buffer, bytes);
             rc != CFB_OK) {
             Db_NoteWriteResult(rc);
             *failed = true;

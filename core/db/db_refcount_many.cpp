@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/db/db_internal.h"
+#include "core/db/db_page_check.h"
 #include "core/db/journal.h"
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
@@ -127,7 +128,7 @@ void DbMany_WriteImages(DbManyPass& m, int32_t k0, int32_t k1)
 {
     if (k1 <= k0) return;
     const uint8_t* from = m.bytes + (size_t)k0 * DB_PAGE_SIZE;
-    const int32_t rc = Cfb_WriteStream(g_db.data, (uint64_t)m.run[k0].page * DB_PAGE_SIZE, from,
+    const int32_t rc = Db_WriteData((uint64_t)m.run[k0].page * DB_PAGE_SIZE, from,
                                        (size_t)(k1 - k0) * DB_PAGE_SIZE);
     if (rc == CFB_OK) return;
     Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));

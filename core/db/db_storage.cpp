@@ -8,6 +8,7 @@
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
+#include "core/db/db_page_check.h"
 #include "core/db/db_storage_version.h"
 #include "core/db/journal.h"
 #include "platform/cfb/cfb.h"
@@ -165,6 +166,7 @@ void Db_CloseStorage()
     g_db.data = nullptr;
     g_db.sub = nullptr;
     g_db.root = nullptr;
+    Db_ForgetPageChecks();
 }
 
 int32_t Db_OpenStream(bool mustExist, CfbStorage* storage, const char* name, CfbStream** out)
@@ -196,7 +198,7 @@ int64_t Db_DataBytesLeft()
 bool Db_SetDataPages(int32_t n)
 {
     if (!g_db.data || n < 0) return false;
-    return Cfb_SetStreamSize(g_db.data, (uint64_t)n * DB_PAGE_SIZE) == CFB_OK;
+    return Db_SetDataSize((uint64_t)n * DB_PAGE_SIZE) == CFB_OK;
 }
 
 int32_t Db_PageCount() { return g_db.pageCount; }
@@ -246,6 +248,7 @@ bool Db_ReadWriteInfo(bool read, bool write)
             ok = false;
         } else {
             memcpy(g_db.header, &buffer, sizeof buffer);
+            Db_NoteInfoRead(&buffer, sizeof buffer);
         }
     }
     if (ok && write) {
@@ -255,6 +258,8 @@ bool Db_ReadWriteInfo(bool read, bool write)
             Msg_Print(MSGF_ERROR, MSG_INFO_WRITE_FAILED, 1L);
             ok = false;
         }
+        // The save ends with the model file's own check of the header, the directory and the pages.
+        if (ok && !Db_WritePageChecks(g_db.header, sizeof *g_db.header)) ok = false;
     }
     Cfb_CloseStream(info);
     return ok;
@@ -375,7 +380,9 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
                 ok = false;
             }
         }
+        uint32_t dirCheck = 0;  // of the directory's bytes as the file holds them
         if (ok) {
+            dirCheck = Db_DirectoryCheck(g_db.types, g_db.setNodes, sets, g_db.pageNodes, pages);
             g_db.setCount = sets;
             g_db.pageCount = pages;
             int32_t badPart = 0;
@@ -384,12 +391,19 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
                 ok = false;
             }
         }
+        // The file's own check of its header, directory and pages, where it holds one (said when damaged).
+        if (ok && !Db_ReadPageChecks(dir, offset + (uint64_t)pages * sizeof(DbPageNode), dirCheck, pages)) ok = false;
         if (ok) {
             // The header's counts and IDs are taken over only as far as the directory bears them out.
             int32_t badType = 0;
             DbBadPage bad{};
             if (!Db_CheckHeader(&badType, &bad)) {
-                if (bad.page >= 0)
+                if (bad.page >= 0 && bad.check)
+                    Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                                  "The model file is damaged: page %ld of its data (type %ld, set %ld) does not "
+                                  "match the check the file holds for it.",
+                                  (long)bad.page, (long)bad.type, (long)bad.set);
+                else if (bad.page >= 0)
                     Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                                   "The model file is damaged: page %ld of its data does not hold what its directory "
                                   "gives it (type %ld, set %ld).",
@@ -420,6 +434,14 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
         if (rc == CFB_OK && g_db.pageCount > 0) {
             part = 3;
             rc = Cfb_WriteStream(dir, offset, g_db.pageNodes, (size_t)g_db.pageCount * sizeof(DbPageNode));
+            offset += (uint64_t)g_db.pageCount * sizeof(DbPageNode);
+        }
+        // The stream ends with the directory (a check table the file held before goes): the header
+        // written next puts the new table after it.
+        if (rc == CFB_OK) rc = Cfb_SetStreamSize(dir, offset);
+        if (rc == CFB_OK) {
+            Db_NoteDirectoryWritten(offset, Db_DirectoryCheck(g_db.types, g_db.setNodes, g_db.setCount,
+                                                              g_db.pageNodes, g_db.pageCount));
         }
         if (rc != CFB_OK) {
             Msg_Print(MSGF_ERROR, MSG_DIRECTORY_WRITE_FAILED, (long)part);

@@ -10,6 +10,7 @@
 #include "core/db/db_messages.h"
 #include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
+#include "core/db/db_page_check.h"
 #include "core/db/journal_internal.h"
 #include "core/msg/msg_common.h"
 #include "platform/cfb/cfb.h"
@@ -103,7 +104,7 @@ bool RestorePages(JournalFile* saved, int64_t base, const std::vector<int32_t>& 
     for (size_t i = pages.size(); i-- > 0;) {
         int64_t off = base + (int64_t)i * DB_PAGE_SIZE;
         int32_t rc = JFile_ReadAt(saved, off, image.data(), DB_PAGE_SIZE) == DB_PAGE_SIZE
-                         ? Cfb_WriteStream(g_db.data, (uint64_t)pages[i] * DB_PAGE_SIZE, image.data(), DB_PAGE_SIZE)
+                         ? Db_WriteData((uint64_t)pages[i] * DB_PAGE_SIZE, image.data(), DB_PAGE_SIZE)
                          : CFB_E_IO;
         if (rc != CFB_OK) ok = false;
     }
@@ -143,7 +144,7 @@ bool Db_CopyPage(int32_t page, const void* image, int32_t reverseFile)
         }
     }
     g_db.modified = true;  // every write into the scratch file is a change the next save keeps
-    int32_t rc = Cfb_WriteStream(g_db.data, off, image, DB_PAGE_SIZE);
+    int32_t rc = Db_WriteData(off, image, DB_PAGE_SIZE);
     if (rc != CFB_OK) {
         Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
         return false;
@@ -206,7 +207,7 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
         auto kept = std::lower_bound(g_journal.redoKeptPages.begin(), g_journal.redoKeptPages.end(), page);
         if (kept != g_journal.redoKeptPages.end() && *kept == page) g_journal.redoKeptPages.erase(kept);
         g_db.modified = true;
-        rc = Cfb_WriteStream(g_db.data, (uint64_t)page * DB_PAGE_SIZE, image.data(), DB_PAGE_SIZE);
+        rc = Db_WriteData((uint64_t)page * DB_PAGE_SIZE, image.data(), DB_PAGE_SIZE);
         if (rc != CFB_OK) {
             Msg_Print(MSGF_ERROR, MSG_DB_WRITE_FAILED, Cfb_ResultText(rc));
             ok = false;

@@ -350,22 +350,25 @@ bool ScanLineEnd(const char* p, const char* stop, const char** end, bool* key)
 #if defined(__SSE2__)
     const __m128i feed = _mm_set1_epi8('\n');
     const __m128i nul = _mm_setzero_si128();
-    // A byte the reader does not look for is compared as a line feed: it adds nothing.
-    const __m128i form = _mm_set1_epi8(g_rd.formFeed ? '\f' : '\n');
-    const __m128i tab = _mm_set1_epi8(g_rd.tabWidth > 0 ? '\t' : '\n');
-    const __m128i wanted = _mm_set1_epi8(g_rd.filterKey != '\0' ? g_rd.filterKey : '\n');
+    // Only the bytes the reader looks for are compared.
+    const bool formFeeds = g_rd.formFeed, tabs = g_rd.tabWidth > 0, keyed = g_rd.filterKey != '\0';
+    const __m128i form = _mm_set1_epi8('\f');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i wanted = _mm_set1_epi8(g_rd.filterKey);
     bool seen = false;
     for (const char* q = p; stop - q >= 16; q += 16) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
         const uint32_t feeds = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, feed)));
-        const uint32_t others = static_cast<uint32_t>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, nul), _mm_cmpeq_epi8(c, form)), _mm_cmpeq_epi8(c, tab))));
-        const uint32_t keys = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, wanted)));
+        __m128i other = _mm_cmpeq_epi8(c, nul);
+        if (formFeeds) other = _mm_or_si128(other, _mm_cmpeq_epi8(c, form));
+        if (tabs) other = _mm_or_si128(other, _mm_cmpeq_epi8(c, tab));
+        const uint32_t others = static_cast<uint32_t>(_mm_movemask_epi8(other));
+        const uint32_t keys = keyed ? static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, wanted))) : 0u;
         if (feeds != 0) {
             const uint32_t before = (feeds & (0u - feeds)) - 1;  // the bytes before the first line feed
             if ((others & before) != 0) return false;
             *end = q + std::countr_zero(feeds);
-            *key = g_rd.filterKey == '\0' || seen || (keys & before) != 0;
+            *key = !keyed || seen || (keys & before) != 0;
             return true;
         }
         if (others != 0) return false;
@@ -670,6 +673,47 @@ void Txt_ReadLine(char* line)
     }
 }
 
+namespace {
+
+// The plain lines from p on that do not start with prefix (n characters), passed over sixteen bytes
+// at a time: the start of the first line that is not plain (as Txt_SkipToLineStarting tells it) or
+// that starts with prefix, or of the first line that does not end in the blocks before stop.
+const char* PassPlainLines(const char* p, const char* stop, const char* prefix, size_t n)
+{
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const bool tabsMatter = g_rd.tabWidth > 0;
+    const char* start = p;  // the start of the line the blocks are in
+    bool tabbed = false;    // a tab in the blocks of this line before the current one
+    for (const char* q = p; stop - q >= 16; q += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        uint32_t feeds = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, feed)));
+        uint32_t tabs = tabsMatter ? static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, tab))) : 0;
+        while (feeds != 0) {
+            const int32_t at = std::countr_zero(feeds);
+            const uint32_t upTo = (2u << at) - 1;  // the bits of the bytes up to the line feed
+            const int64_t length = q + at - start;
+            const bool plain = length + 1 < g_rd.maxLine && (length == 0 || start[0] != '\r') && !tabbed &&
+                               (tabs & upTo) == 0;
+            if (!plain || (length >= static_cast<int64_t>(n) && start[0] == prefix[0] && std::memcmp(start, prefix, n) == 0))
+                return start;
+            start = q + at + 1;
+            tabbed = false;
+            tabs &= ~upTo;
+            feeds &= feeds - 1;
+        }
+        tabbed = tabbed || tabs != 0;
+    }
+    return start;
+#else
+    (void)stop, (void)prefix, (void)n;
+    return p;
+#endif
+}
+
+}  // namespace
+
 bool Txt_SkipToLineStarting(const char* prefix, char* line)
 {
     const size_t n = std::strlen(prefix);
@@ -680,8 +724,8 @@ bool Txt_SkipToLineStarting(const char* prefix, char* line)
     while (!Txt_AtEnd()) {
         if (quick) {
             // The plain lines the buffer holds whole are passed over in one run.
-            const char* p = g_rd.buf + g_rd.pos;
             const char* stop = g_rd.buf + g_rd.held;
+            const char* p = PassPlainLines(g_rd.buf + g_rd.pos, stop, prefix, n);
             const char* end = nullptr;
             while (p < stop) {
                 end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int64_t TXTCUT_TAIL_BYTES = 4096;  // the last block read for the file's end
 constexpr size_t TXTCUT_PATH_SHOWN = 200;    // a path longer than this is shown by its end
+constexpr size_t TXTCUT_LINE_HEAD = 256;     // the bytes of a line's start a scan of the lines looks at
 
 // Lines ended in the first limit bytes of f (all of it for a negative limit).
 int64_t CountLineEnds(std::FILE* f, int64_t limit)
@@ -201,7 +203,8 @@ bool TxtCut_CheckStatedLines(const char* path, const char* text, const char* com
     return false;
 }
 
-bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const char* endWord)
+bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const char* endWord,
+                                    void (*eachLine)(const char* line, void* context), void* context)
 {
     std::FILE* f = OpenRegular(path);
     if (f == nullptr) return true;
@@ -230,30 +233,56 @@ bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const cha
         TxtCut_Refuse(path, p.last + extra, why);
         return false;
     };
-    char line[512];
-    bool atStart = true, whole = true, counted = false, closed = false;
-    int64_t lines = 0;     // the lines ended so far
-    Part open{1, 0, -1};   // the part being read
-    Part before{0, 0, -1}; // the last part closed by its end line, judged once the next one is known
-    while (whole && std::fgets(line, sizeof line, f) != nullptr) {
-        const size_t len = std::strlen(line);
-        const bool ended = len > 0 && line[len - 1] == '\n';
-        if (ended) ++lines;
-        if (atStart && !counted && std::strncmp(line, text, n) == 0) {
+    // Only the start of each line is looked at: the file is read in blocks, the first bytes of
+    // each line kept as it passes (a deck may be large).
+    char head[TXTCUT_LINE_HEAD];
+    size_t headLen = 0;
+    bool whole = true, counted = false, closed = false;
+    int64_t lines = 0;      // the lines ended so far
+    Part open{1, 0, -1};    // the part being read
+    Part before{0, 0, -1};  // the last part closed by its end line, judged once the next one is known
+    const auto lineEnded = [&]() {
+        ++lines;
+        head[headLen] = '\0';
+        headLen = 0;
+        if (eachLine != nullptr) eachLine(head, context);
+        if (!counted && std::strncmp(head, text, n) == 0) {
             counted = true;
             char* end = nullptr;
-            const long v = std::strtol(line + n, &end, 10);
-            open.stated = end != line + n && v >= 0 ? v : -1;
+            const long v = std::strtol(head + n, &end, 10);
+            open.stated = end != head + n && v >= 0 ? v : -1;
         }
-        if (atStart && ended && TxtCut_StartsWithWord(line, endWord)) {
-            if (closed) whole = holds(before, 0);
+        if (TxtCut_StartsWithWord(head, endWord)) {
+            if (closed && !holds(before, 0)) return false;
             open.last = lines;
             before = open;
             closed = true;
             open = Part{lines + 1, 0, -1};
             counted = false;
         }
-        atStart = ended;
+        return true;
+    };
+    char block[1 << 16];
+    for (size_t got; whole && (got = std::fread(block, 1, sizeof block, f)) > 0;) {
+        for (const char* p = block; whole && p < block + got;) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(block + got - p)));
+            const char* stop = nl != nullptr ? nl : block + got;
+            const size_t take = std::min(static_cast<size_t>(stop - p), sizeof head - 1 - headLen);
+            std::memcpy(head + headLen, p, take);
+            headLen += take;
+            if (nl == nullptr) break;
+            whole = lineEnded();
+            p = nl + 1;
+        }
+    }
+    // A last line without its line end is no line the part holds (its reader names the cut).
+    if (!counted && headLen > 0) {
+        head[headLen] = '\0';
+        if (std::strncmp(head, text, n) == 0) {
+            char* end = nullptr;
+            const long v = std::strtol(head + n, &end, 10);
+            open.stated = end != head + n && v >= 0 ? v : -1;
+        }
     }
     std::fclose(f);
     if (!whole) return false;

@@ -53,7 +53,14 @@ void Txt_Trim(char* text);          // both ends; all white space gives the empt
 void Txt_TrimRight(char* text);     // trailing; a text of white space only stays as it is
 void Txt_TrimRightLength(char* text, size_t length);  // Txt_TrimRight on a text of known length
 // The white space the trims remove: blank, tab, line feed, vertical tab, form feed, carriage return.
-inline bool Txt_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// One compare and one bit test: the trims and the field splits ask it of most characters they pass.
+inline bool Txt_IsBlank(char c)
+{
+    constexpr unsigned long long BLANKS = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' |
+                                          1ull << '\r';
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u <= ' ' && (BLANKS >> u & 1u) != 0;
+}
 void Txt_RemoveLetters(char* text);
 // Exactly |width| characters into dest (|width| + 1 bytes): left-aligned and filled after the text
 // for width > 0, right-aligned and filled before it for width <= 0; longer text is cut. dest may be src.

@@ -284,10 +284,12 @@ int32_t Model_FindElementsWithoutProperty(std::vector<int32_t>* ids)
     g_withoutProperty = &found;
     const ModelHeader header = *Db_Header();
     Db_SetRefCountSink(IgnoreCount);
+    Update_SetCountsDropped(true);
     Update_SetDanglingSink(NoteWithoutProperty);
     Update_CountReferences();
     Update_SetDanglingSink(nullptr);
     Db_SetRefCountSink(nullptr);
+    Update_SetCountsDropped(false);
     *Db_Header() = header;
     g_withoutProperty = nullptr;
     if (ids) *ids = found;
@@ -311,10 +313,12 @@ int32_t Model_ListMissingReferences(std::vector<ModelMissingReference>* refs)
     g_missingList = refs;
     const ModelHeader header = *Db_Header();
     Db_SetRefCountSink(IgnoreCount);
+    Update_SetCountsDropped(true);
     Update_SetDanglingSink(ListMissing);
     Update_CountReferences();
     Update_SetDanglingSink(nullptr);
     Db_SetRefCountSink(nullptr);
+    Update_SetCountsDropped(false);
     *Db_Header() = header;
     g_missingList = nullptr;
     return static_cast<int32_t>(refs->size());
@@ -334,10 +338,12 @@ int32_t Model_FindMissingReferences(std::vector<std::string>* problems)
     g_check.problems = problems;
     const ModelHeader header = *Db_Header();
     Db_SetRefCountSink(IgnoreCount);
+    Update_SetCountsDropped(true);
     Update_SetDanglingSink(NoteMissingRecord);
     Update_CountReferences();
     Update_SetDanglingSink(nullptr);
     Db_SetRefCountSink(nullptr);
+    Update_SetCountsDropped(false);
     *Db_Header() = header;
     const int32_t found = g_check.found;
     g_check = UpdateCheckState{};

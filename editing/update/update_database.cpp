@@ -42,6 +42,7 @@ struct UpdateState {
     bool clean = true;
     ModelUpdateHooks hooks{};
     UpdateDanglingSink danglingSink = nullptr;  // set while the consistency check recounts
+    bool countsDropped = false;                // the counter changes go nowhere
 };
 UpdateState g_update;
 
@@ -80,6 +81,10 @@ void Update_MarkError() { g_update.clean = false; }
 bool Update_Checking() { return g_update.danglingSink != nullptr; }
 
 void Update_SetDanglingSink(UpdateDanglingSink sink) { g_update.danglingSink = sink; }
+
+void Update_SetCountsDropped(bool dropped) { g_update.countsDropped = dropped; }
+
+bool Update_CountsDropped() { return g_update.countsDropped; }
 
 void Model_ReportDanglingRef(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set, int32_t ownerId)
 {

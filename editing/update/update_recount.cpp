@@ -518,9 +518,11 @@ void UpdateTally_NodeSlot(UpdateNodeTally* tally, int32_t nodeId, int32_t elemId
 
 // Each tallied node's counter changes once, in ID order: the table's IDs (in order already), then
 // those of the map, which are all above the table's end (a node ID below 1 never exists). The
-// changes go to the database together, so that it takes the node pages a run at a time.
+// changes go to the database together, so that it takes the node pages a run at a time; a look for
+// missing records, whose counter changes go nowhere, hands on none.
 void UpdateTally_Apply(const UpdateNodeTally& tally)
 {
+    if (Update_CountsDropped()) return;
     std::vector<int32_t> ids, uses;
     // Room for every change at once: a model's nodes are millions, and growing by doubling would
     // copy them and take fresh memory several times over.

@@ -165,20 +165,38 @@ void ElemCheck_FillMidsides(const int32_t slots[ELEM_NODE_SLOTS], SlotPositions*
 enum : uint8_t { SLOT_UNUSED = 0, SLOT_CORNER = 1, SLOT_OPTIONAL = 2 };
 constexpr int32_t SLOT_TOPOLOGIES = 32;
 
-const uint8_t* SlotKinds(int32_t topology)
+// The slots of a topology by kind, each list in slot order: the checks of an element pass over the
+// slots that hold its nodes and test the others only for being 0.
+struct SlotPlan {
+    uint8_t kinds[ELEM_NODE_SLOTS];
+    int8_t corners[ELEM_NODE_SLOTS], used[ELEM_NODE_SLOTS], unused[ELEM_NODE_SLOTS];
+    int32_t cornerCount, usedCount, unusedCount;
+};
+
+const SlotPlan& SlotPlanOf(int32_t topology)
 {
-    static const auto table = [] {
-        std::vector<uint8_t> t(static_cast<size_t>(SLOT_TOPOLOGIES) * ELEM_NODE_SLOTS, SLOT_UNUSED);
-        for (int32_t topo = 0; topo < SLOT_TOPOLOGIES; ++topo)
-            for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
-                t[static_cast<size_t>(topo) * ELEM_NODE_SLOTS + k] =
-                    Elem_IsCornerSlot(topo, k) ? SLOT_CORNER : IsOptionalSlot(topo, k) ? SLOT_OPTIONAL : SLOT_UNUSED;
+    static const auto plans = [] {
+        // One plan a topology, and a last one for a topology outside them: neither corners nor
+        // optional slots.
+        std::vector<SlotPlan> t(static_cast<size_t>(SLOT_TOPOLOGIES) + 1);
+        for (int32_t topo = 0; topo <= SLOT_TOPOLOGIES; ++topo) {
+            SlotPlan& plan = t[static_cast<size_t>(topo)];
+            plan = SlotPlan{};
+            for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) {
+                const uint8_t kind = topo == SLOT_TOPOLOGIES ? SLOT_UNUSED
+                                     : Elem_IsCornerSlot(topo, k) ? SLOT_CORNER
+                                     : IsOptionalSlot(topo, k)   ? SLOT_OPTIONAL
+                                                                 : SLOT_UNUSED;
+                plan.kinds[k] = kind;
+                if (kind == SLOT_CORNER) plan.corners[plan.cornerCount++] = static_cast<int8_t>(k);
+                if (kind != SLOT_UNUSED) plan.used[plan.usedCount++] = static_cast<int8_t>(k);
+                else plan.unused[plan.unusedCount++] = static_cast<int8_t>(k);
+            }
+        }
         return t;
     }();
-    // A topology outside the table has neither corners nor optional slots.
-    static const uint8_t none[ELEM_NODE_SLOTS] = {};
-    if (topology >= 0 && topology < SLOT_TOPOLOGIES) return &table[static_cast<size_t>(topology) * ELEM_NODE_SLOTS];
-    return none;
+    const size_t at = topology >= 0 && topology < SLOT_TOPOLOGIES ? static_cast<size_t>(topology) : SLOT_TOPOLOGIES;
+    return plans[at];
 }
 
 // Checks the slots and, in the same touch of each node record, keeps its position in pos: one
@@ -186,7 +204,6 @@ const uint8_t* SlotKinds(int32_t topology)
 bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const ElementRecord* rec, bool box, bool fix,
                     bool ask, SlotPositions* pos)
 {
-    *pos = SlotPositions{};
     // A node given twice: the given slots alone are compared, in slot order, so the first pair
     // named is the one a comparison of every slot with every later one finds first.
     int32_t given[ELEM_NODE_SLOTS];
@@ -202,10 +219,12 @@ bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const Elem
         }
     }
     const int32_t topo = rec->topology;
-    const uint8_t* kinds = SlotKinds(topo);
-    for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k)
-        if (kinds[k] == SLOT_CORNER && slots[k] == 0 && !OfferMissingNode(window, &slots[k], k, box, fix, ask))
-            return false;
+    const SlotPlan& plan = SlotPlanOf(topo);
+    const uint8_t* kinds = plan.kinds;
+    for (int32_t i = 0; i < plan.cornerCount; ++i) {
+        const int32_t k = plan.corners[i];
+        if (slots[k] == 0 && !OfferMissingNode(window, &slots[k], k, box, fix, ask)) return false;
+    }
 
     if (topo == TOPO_RIGID) {
         std::vector<int32_t> dependent;
@@ -224,7 +243,33 @@ bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const Elem
         }
     }
 
+    // Every slot's position is set on the way (0 where no node is read): the positions are not
+    // cleared ahead. When every unused slot is 0, as it is but in a damaged record, the slots that
+    // hold nodes are the only ones to look at, in the same order.
+    int32_t strays = 0;
+    for (int32_t i = 0; i < plan.unusedCount; ++i) strays |= slots[plan.unused[i]];
+    if (strays == 0) {
+        for (int32_t i = 0; i < plan.unusedCount; ++i) {
+            const int32_t k = plan.unused[i];
+            pos->x[k] = pos->y[k] = pos->z[k] = 0;
+        }
+        for (int32_t i = 0; i < plan.usedCount; ++i) {
+            const int32_t k = plan.used[i];
+            pos->x[k] = pos->y[k] = pos->z[k] = 0;
+            if (slots[k] == 0) continue;
+            double p[3] = {0, 0, 0};
+            if (!ReadNodePosition(slots[k], p)) {
+                if (!OfferMissingNode(window, &slots[k], k, box, fix, ask)) return false;
+                if (!ReadNodePosition(slots[k], p)) p[0] = p[1] = p[2] = 0;
+            }
+            pos->x[k] = p[0];
+            pos->y[k] = p[1];
+            pos->z[k] = p[2];
+        }
+        return true;
+    }
     for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) {
+        pos->x[k] = pos->y[k] = pos->z[k] = 0;
         if (kinds[k] != SLOT_UNUSED) {
             if (slots[k] == 0) continue;
             double p[3] = {0, 0, 0};

@@ -1588,7 +1588,10 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     // A deck of ours whose writer block gives the count of its lines (each write of a file appended
     // to gives its own) and that holds fewer lost a whole line, which its cards may not tell: refused
     // before anything is read. Decks of other writers, and ours written before the count, give none.
-    if (!TxtCut_CheckStatedLinesByPart(path, NAS_LINES_TEXT, "ENDDATA")) {
+    // The same read looks at the order of the lines: continuation lines standing apart from the card
+    // that names them are read where the solver puts them (see below).
+    BulkOrderScan order;
+    if (!TxtCut_CheckStatedLinesByPart(path, NAS_LINES_TEXT, "ENDDATA", Bulk_ScanLineOrder, &order)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return;
     }
@@ -1633,6 +1636,23 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     bool announced = false;  // a deck read in several passes says it is reading once
     char deckPath[FILE_MAX_PATH];  // the deck as given (the VYR dialect's is read from a copy)
     std::snprintf(deckPath, sizeof deckPath, "%s", path);
+    // The solver sorts the bulk data: a continuation line that stands apart from the card whose
+    // field 10 names it is read after that card, from a copy of the deck sorted so (a note: nothing
+    // is lost). One no card names, or one of a mark that more than one line bears, stays where it
+    // stands and is named below as not read.
+    if (code != PROG_CODE_VYR && !order.apart.empty()) {
+        long moved = 0;
+        std::string mark;
+        if (Bulk_SortContinuations(path, order.apart, tempPath, &moved, &mark)) {
+            std::strcpy(path, tempPath);
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "Continuation Line(s) Stood apart from the Card whose Mark Names them (mark %.8s): read "
+                          "after it, as the solver sorts the bulk data",
+                          mark.c_str());
+            for (long k = 0; k < moved; ++k) Bulk_NoteWrittenAnew(text);
+        }
+    }
     for (int32_t pass = 0; pass < 4; ++pass) {
         if (needed[pass]) {
             Txt_SetProgressPart(pass + 1, 4);

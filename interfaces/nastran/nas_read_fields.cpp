@@ -744,12 +744,17 @@ bool SameMark(const std::string& a, const std::string& b)
 
 }  // namespace
 
-void Bulk_NoteLineOrder(const char* line)
+bool Bulk_SameMark(const std::string& a, const std::string& b) { return SameMark(a, b); }
+
+bool Bulk_LineMarks(const char* line, std::string* firstOut, std::string* ninthOut, std::string* tenthOut)
 {
-    BulkReaderState* s = Bulk_State();
-    if (s == nullptr || !s->orderNoting) return;
+    std::string& first = *firstOut;
+    std::string& ninth = *ninthOut;
+    std::string& tenth = *tenthOut;
+    first.clear();
+    ninth.clear();
+    tenth.clear();
     size_t length = std::strcspn(line, "$\r\n");
-    std::string first, ninth, tenth;
     bool known = std::memchr(line, '\t', length) == nullptr;
     if (known && std::memchr(line, ',', length) != nullptr) {
         // Free field: the commas part the fields; a large-field name ('*' at its end) gives four
@@ -776,6 +781,15 @@ void Bulk_NoteLineOrder(const char* line)
         if (length > 64) ninth = ColumnMark(line + 64, length - 64 < 8 ? length - 64 : 8);
         if (length > 72) tenth = ColumnMark(line + 72, length - 72 < 8 ? length - 72 : 8);
     }
+    return known;
+}
+
+void Bulk_NoteLineOrder(const char* line)
+{
+    BulkReaderState* s = Bulk_State();
+    if (s == nullptr || !s->orderNoting) return;
+    std::string first, ninth, tenth;
+    const bool known = Bulk_LineMarks(line, &first, &ninth, &tenth);
     if (known && first.size() > 1 && (first[0] == '+' || first[0] == '*') && s->orderKnown &&
         !SameMark(s->orderMarks[1], first) && !SameMark(s->orderMarks[0], first) &&
         s->orphanLines.count(Txt_Tell()) == 0)

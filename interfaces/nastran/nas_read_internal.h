@@ -277,6 +277,32 @@ BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBu
 // split: a continuation line with a mark of its own whose line before names it in neither field 9
 // nor field 10 follows no card that reads it.
 void Bulk_NoteLineOrder(const char* line);
+// The marks of a bulk data line (uppercase, as the deck is read): its first field, and its fields 9
+// and 10 (a free-field large-field line's 5th and 6th); false where the fields are not told by
+// columns or commas alone (a tab, more fields than a line holds).
+bool Bulk_LineMarks(const char* line, std::string* first, std::string* ninth, std::string* tenth);
+// Whether a label names a mark: they agree after their first characters (older decks write letters
+// or a blank in column 1).
+bool Bulk_SameMark(const std::string& a, const std::string& b);
+
+// The look at the order of a deck's lines before it is read, line by line as the file passes
+// (Bulk_ScanLineOrder, its context a BulkOrderScan): the continuation lines of the main bulk data,
+// by their line numbers, whose line before names them in neither field 9 nor field 10.
+struct BulkOrderScan {
+    int64_t line = 0;
+    uint8_t inBulk = 0, inPart = 0, orderKnown = 0;
+    std::string orderMarks[2];
+    std::vector<int64_t> apart;
+};
+void Bulk_ScanLineOrder(const char* line, void* context);
+// The deck at path written with each of the lines apart moved after the one card line whose field
+// 10 names its mark (one of a kind: no other line bears the mark or names it), with the
+// continuations that follow it in order, as the solver sorts the bulk data: into a new file of a
+// unique name in the temporary folder (its path in tempPath), the count of lines moved in *moved
+// and the first mark moved in *firstMark. False, nothing made, where no line moves or the copy
+// cannot be written.
+bool Bulk_SortContinuations(const char* path, const std::vector<int64_t>& apart, char* tempPath, long* moved,
+                            std::string* firstMark);
 
 // Field n (1 = card name or mark, 2..9 data, 10 continuation label) of the current card.
 char* Bulk_Field(int32_t n);

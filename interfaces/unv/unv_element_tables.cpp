@@ -127,6 +127,11 @@ int32_t Unv_TopologyOrder(int32_t topology, const int8_t** dest)
     case TOPO_TETRA10: *dest = TETRA10; return static_cast<int32_t>(sizeof TETRA10);
     case TOPO_WEDGE15: *dest = WEDGE15; return static_cast<int32_t>(sizeof WEDGE15);
     case TOPO_BRICK20: *dest = BRICK20; return static_cast<int32_t>(sizeof BRICK20);
+    // The plain topologies take their nodes in order, as many as they have.
+    case TOPO_POINT1: *dest = IN_ORDER; return 1;
+    case TOPO_LINE2: *dest = IN_ORDER; return 2;
+    case TOPO_TRIA3: *dest = IN_ORDER; return 3;
+    case TOPO_QUAD4: *dest = IN_ORDER; return 4;
     default: *dest = IN_ORDER; return static_cast<int32_t>(sizeof IN_ORDER);
     }
 }

@@ -6,7 +6,7 @@
 
 enum : int32_t {
     UNV_DESC_PLANE_STRESS = 0x1,   // the formulation's plane-stress bit is set
-    UNV_DESC_MIDSIDE = 0x2,        // midside nodes are dropped, with message 10130
+    UNV_DESC_MIDSIDE = 0x2,        // midside nodes are dropped, named once with the count
     UNV_DESC_NODE_LIST = 0x4,      // the nodes beyond the first form a node list
     UNV_DESC_INTERPOLATION = 0x8,  // an interpolation (constraint) element
 };

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int32_t MSG_SKIPPING_MIDNODE = 10130;  // "Skipping MidNode for Element %ld."
-
 // The orientation vector of a line element from its end nodes, as the file has none.
 void OrientLine(ElementRecord* e)
 {
@@ -156,8 +154,20 @@ void Unv_ReadElements()
                 int32_t n = d->destCount;
                 if (dest == nullptr) n = Unv_TopologyOrder(d->topology, &dest);
                 Unv_PlaceNodes(e.node, fileNodes, dest, n < nodeCount ? n : nodeCount);
+                // A record of more nodes than its descriptor has (a mesh program's nine-node quad
+                // under the four-node descriptor, corners first): the rest are not the element's.
+                // A descriptor whose midside nodes are dropped is named for those below.
+                if (nodeCount > n && (d->flags & UNV_DESC_MIDSIDE) == 0) {
+                    if (c->longElements++ == 0) {
+                        c->firstLong = label;
+                        c->firstLongDescriptor = descriptor;
+                        c->firstLongCount = nodeCount;
+                        c->firstLongTaken = n;
+                    }
+                    c->nodesPastDescriptor += nodeCount - n;
+                }
             }
-            if (d->flags & UNV_DESC_MIDSIDE) Msg_Print(MSGF_ERROR, MSG_SKIPPING_MIDNODE, static_cast<long>(label));
+            if ((d->flags & UNV_DESC_MIDSIDE) && c->midsideElements++ == 0) c->firstMidside = label;
         }
         if (e.elemType == ELEM_BAR || e.elemType == ELEM_BEAM || e.elemType == ELEM_CURVED_BEAM ||
             e.elemType == ELEM_GAP || e.elemType == ELEM_CURVED_TUBE)
@@ -183,6 +193,22 @@ void Unv_ReadElements()
     }
     c->nodeList.clear();
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_ELEMENT));
+}
+
+void Unv_NameDroppedNodes()
+{
+    const UnvReadContext* c = Unv_Context();
+    const char* element = Shell_EntityTypeName(DBT_ELEMENT);
+    if (c->midsideElements > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "Skipping MidNode for %ld %s(s) (%s %ld first): corners kept",
+                      c->midsideElements, element, element, static_cast<long>(c->firstMidside));
+    if (c->longElements > 0)
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
+                      "Skipping %ld Node(s) of %ld %s(s) past the nodes of their descriptors (%s %ld first: %ld "
+                      "nodes, descriptor %ld takes %ld): the first ones kept",
+                      c->nodesPastDescriptor, c->longElements, element, element, static_cast<long>(c->firstLong),
+                      static_cast<long>(c->firstLongCount), static_cast<long>(c->firstLongDescriptor),
+                      static_cast<long>(c->firstLongTaken));
 }
 
 void Unv_ReadTraceLines()

@@ -24,6 +24,14 @@ struct UnvTraceLine {
     int32_t node[4];
 };
 
+// The groups of the group datasets (2467, 2477) of one number, which the model takes none of: how
+// many, their members by kind, and the datasets of no group at all.
+struct UnvGroupCounts {
+    long groups;
+    long nodes, elements, others;
+    long emptyDatasets;
+};
+
 // The property and section numbers an element named, for the property assignment after the read.
 struct UnvElementRefs {
     int32_t label;
@@ -94,6 +102,13 @@ struct UnvReadContext {
     // The node and element labels the file gave, and those it gave again (the last one stands).
     IfaceIdRuns nodeLabels, elementLabels;
     long nodesAgain, elementsAgain;
+    // Element records whose midside nodes the model's form of their descriptor drops, and those
+    // that give more nodes than their descriptor takes: each counted with the first label.
+    long midsideElements;
+    int32_t firstMidside;
+    long longElements, nodesPastDescriptor;
+    int32_t firstLong, firstLongDescriptor, firstLongCount, firstLongTaken;
+    std::map<int32_t, UnvGroupCounts> groups;  // by dataset number
 };
 
 struct UnvWriteOptions {
@@ -263,6 +278,12 @@ void Unv_ReadTemperatureSet();
 void Unv_ReadLoadSet();
 void Unv_ReadElementData748();
 void Unv_ReadElementData2438();
+// 2467 and 2477: counted, not read (the model takes no groups from the file).
+void Unv_ReadGroups2467();
+void Unv_ReadGroups2477();
+// Names once what the element and group datasets dropped, each with its count.
+void Unv_NameDroppedNodes();
+void Unv_NameUnreadGroups();
 // The two head lines of a set dataset; a set the model lacks is made with the name as its title.
 bool Unv_ReadSetHead(int32_t setType, int32_t* set, int32_t* recordType, int32_t* third);
 

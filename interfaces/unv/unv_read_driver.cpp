@@ -37,7 +37,8 @@ struct DatasetReader {
 };
 
 // Every dataset not listed is skipped up to its tail and named as a loss: it carries values the
-// reader does not take. The listed ones read by Unv_SkipDataset carry none.
+// reader does not take. The listed ones read by Unv_SkipDataset carry none; the group datasets are
+// counted and named as a loss with their groups and members.
 const DatasetReader READERS[] = {
     {151, Unv_ReadHeader},           {164, Unv_ReadUnits},
     {436, Unv_ReadColourDefinition}, {754, Unv_ReadConstraintEquations},
@@ -51,6 +52,7 @@ const DatasetReader READERS[] = {
     {2420, Unv_ReadCoordSystems},    {2437, Unv_ReadPropTable2437},
     {2431, Unv_ReadTraceLines},
     {748, Unv_ReadElementData748},   {2438, Unv_ReadElementData2438},
+    {2467, Unv_ReadGroups2467},      {2477, Unv_ReadGroups2477},
 };
 
 bool s_reading = false;
@@ -66,15 +68,23 @@ bool UnvIsNumberLine(const char* line, int32_t* number)
 
 // The datasets (counted from 1 in the order the read meets them) that repeat an earlier one of
 // the file line for line: a file followed by a copy of itself, or a dataset given twice. Each is
-// read once; a repeat would give its loads and records again under new numbers.
+// read once; a repeat would give its loads and records again under new numbers. A header (dataset
+// 151) unlike every earlier one opens a write appended to the file: its datasets are held only to
+// those of their own part, as two models written one after the other share their units, year
+// table and systems. A dataset of no lines repeats nothing.
 std::set<int32_t> UnvRepeatedDatasets(const char* path)
 {
     std::set<int32_t> out;
     std::ifstream in(path, std::ios::binary);
     if (!in) return out;
-    std::set<std::pair<size_t, size_t>> seen;  // hash and length of each dataset's text
+    using Key = std::pair<size_t, size_t>;  // hash and length of a dataset's text
+    std::map<Key, int32_t> seen;            // each text and the part it was first given in
+    std::set<Key> headers;
+    int32_t part = 0;
+    bool doubledPart = false;  // the part's header repeats an earlier one: the file doubled
     std::string line, text;
     int32_t ordinal = 0;
+    bool header = false, empty = true;
     enum { OUTSIDE, NUMBER, BODY } where = OUTSIDE;
     while (std::getline(in, line)) {
         while (!line.empty() && line.back() == '\r') line.pop_back();
@@ -85,16 +95,26 @@ std::set<int32_t> UnvRepeatedDatasets(const char* path)
         }
         if (where == NUMBER) {
             text = line;
+            header = std::atoi(line.c_str()) == 151;
+            empty = true;
             where = BODY;
             ++ordinal;
             continue;
         }
         if (!tail) {
             text.append("\n").append(line);
+            empty = empty && line.find_first_not_of(" \t") == std::string::npos;
             continue;
         }
-        if (!seen.insert({std::hash<std::string>{}(text), text.size()}).second) out.insert(ordinal);
         where = OUTSIDE;
+        const Key key{std::hash<std::string>{}(text), text.size()};
+        if (header) {
+            doubledPart = !headers.insert(key).second;
+            if (!doubledPart) ++part;
+        }
+        if (empty) continue;
+        const auto [at, first] = seen.emplace(key, part);
+        if (!first && (doubledPart || at->second == part)) out.insert(ordinal);
     }
     return out;
 }
@@ -240,6 +260,8 @@ bool Unv_ReadFile(const char* path)
                       "doubled): each read once",
                       repeated);
     Unv_NameSkippedRecords();
+    Unv_NameDroppedNodes();
+    Unv_NameUnreadGroups();
     Unv_CompleteProperties();
     Unv_NameUnreadMaterialValues();
     Unv_ApplyBeamSections();

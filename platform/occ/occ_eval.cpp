@@ -281,29 +281,17 @@ bool ProjectOnSurface(const TopoDS_Face& f, const Handle(Geom_Surface) & s, cons
     return true;
 }
 
-// Whether a face spans less than ten thousand times the kit's confusion (the span of its surface
-// over its parameter box, by its corners and centre), where the kit's searches with that absolute
-// tolerance can take a point inside the face for one on its boundary.
-bool NearConfusion(int32_t face, const Handle(Geom_Surface) & s)
-{
-    double box[4];
-    if (!Occ_FaceUVBox(face, box)) return false;
-    const gp_Pnt centre = s->Value(0.5 * (box[0] + box[1]), 0.5 * (box[2] + box[3]));
-    double span = 0;
-    for (int i = 0; i < 4; ++i) span = std::fmax(span, centre.Distance(s->Value(box[i / 2], box[2 + i % 2])));
-    return span < 1e4 * Precision::Confusion();
-}
-
 // Parameters of the nearest point of an analytic surface where the face's outlines hold it clear
 // inside (the kit's classifier, on a small face, can read a point well inside a plane's round
 // outline as outside it); the parameter of a periodic direction moved by its period into the
 // face's box. False otherwise (a point whose foot lies near or beyond the face's boundary, which
-// the distance search settles).
+// the distance search settles, or no nearer than the distance nearer).
 bool AnalyticFootInFace(const TopoDS_Face& f, const Handle(Geom_Surface) & s, const TopLoc_Location& loc,
-                        const double xyz[3], double uv[2])
+                        const double xyz[3], double nearer, double uv[2])
 {
     double q[2];
     if (!ProjectOnSurface(f, s, loc, xyz, q) || !Finite(q[0]) || !Finite(q[1])) return false;
+    if (!(s->Value(q[0], q[1]).Distance(ToLocal(xyz, loc)) < nearer)) return false;
     double box[4];
     BRepTools::UVBounds(f, box[0], box[1], box[2], box[3]);
     for (double x : box)
@@ -628,11 +616,6 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
         // side of the face, clear of its other sides and holes.
         double clear[2] = {0, 0};
         int side = -1;
-        // On an analytic surface the surface's own nearest point is exact at any size: inside the
-        // face it is the face's. The distance search between shapes keeps the kit's absolute
-        // confusion, which on a small face takes a side or a vertex for a point inside; on a larger
-        // one it answers as well, and faster on a face of many holes.
-        if (Analytic(s) && NearConfusion(face, s) && AnalyticFootInFace(f, s, loc, xyz, uv)) return true;
         const int found = Analytic(s) ? 0 : FootInNearestCells(f, s, ToLocal(xyz, loc), clear, &side);
         if (found != 0 && Occ_FaceHoldsClear(f, gp_Pnt2d(clear[0], clear[1]), found == 2 ? side : -1)) {
             uv[0] = clear[0];
@@ -640,7 +623,17 @@ bool Occ_FaceProject(int32_t face, const double xyz[3], double uv[2])
             return true;
         }
         OccFaceNearest near;
-        if (!Occ_FaceNearest(f, gp_Pnt(xyz[0], xyz[1], xyz[2]), &near)) return false;
+        if (!Occ_FaceNearest(f, gp_Pnt(xyz[0], xyz[1], xyz[2]), &near))
+            return Analytic(s) && AnalyticFootInFace(f, s, loc, xyz, HUGE_VAL, uv);
+        // On an analytic surface the surface's own nearest point is exact at any size. The
+        // distance search keeps the kit's absolute confusion, with which its classifier, on a small
+        // face, reads a point well inside for one outside and answers with a side or a vertex: an
+        // answer on the boundary that lies farther than the surface's nearest point is the kit's
+        // misreading where the face's outlines hold that point clear inside.
+        if (Analytic(s) && near.type != BRepExtrema_IsInFace &&
+            near.distance > 1e-12 * (1.0 + std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2])) &&
+            AnalyticFootInFace(f, s, loc, xyz, near.distance, uv))
+            return true;
         // On a surface that is not analytic (a B-spline closing to a pole) the distance's search
         // can miss the face's nearest point and answer with a far edge or vertex: a nearer point
         // of the surface that the face holds is the face's.

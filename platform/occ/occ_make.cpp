@@ -10,6 +10,15 @@
 #include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_ElementarySurface.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -25,6 +34,8 @@
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeExtend.hxx>
 #include <ShapeFix_Shape.hxx>
+#include <ShapeFix_Wireframe.hxx>
+#include <Precision.hxx>
 #include <ShapeUpgrade_FaceDivide.hxx>
 #include <ShapeUpgrade_ShapeDivide.hxx>
 #include <ShapeUpgrade_SplitSurface.hxx>
@@ -128,6 +139,67 @@ public:
         if (us->Length() > 2 || vs->Length() > 2) myStatus = ShapeExtend::EncodeStatus(ShapeExtend_DONE1);
     }
 };
+
+// The exact curve of a cut edge that runs along an isoline of an elementary surface (the split's
+// cuts run at constant parameters: a sphere's meridians and equator, a cylinder's or a cone's
+// generator, a torus's circles): the surface's own circle or line, in the parameter of the edge's
+// curve on every face that holds it. The kit finds the nearest points of circles and lines in
+// closed form; on the approximations of the cuts its search keeps an absolute tolerance and, on a
+// small body, answers a curve's end for points along it. Null where the edge is no such isoline
+// or the curve does not give the faces' points back.
+Handle(Geom_Curve) ExactCut(const TopoDS_Edge& e, const TopTools_ListOfShape& faces, double size)
+{
+    double t0 = 0, t1 = 0;
+    TopLoc_Location edgeLoc;
+    if (BRep_Tool::Curve(e, edgeLoc, t0, t1).IsNull() || !edgeLoc.IsIdentity() || !(t1 > t0)) return nullptr;
+    Handle(Geom_Curve) exact;
+    for (TopTools_ListOfShape::Iterator it(faces); it.More(); it.Next()) {
+        const TopoDS_Face f = TopoDS::Face(it.Value());
+        TopLoc_Location loc;
+        Handle(Geom_Surface) s = BRep_Tool::Surface(f, loc);
+        while (!s.IsNull() && s->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
+            s = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)->BasisSurface();
+        if (s.IsNull() || !loc.IsIdentity() || !s->IsKind(STANDARD_TYPE(Geom_ElementarySurface))) return nullptr;
+        double c0 = 0, c1 = 0;
+        Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, f, c0, c1);
+        while (!c.IsNull() && c->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
+            c = Handle(Geom2d_TrimmedCurve)::DownCast(c)->BasisCurve();
+        const Handle(Geom2d_Line) line = Handle(Geom2d_Line)::DownCast(c);
+        if (line.IsNull()) return nullptr;
+        if (exact.IsNull()) {
+            // (u, v) = origin + t * direction with the direction along one parameter (+1 or -1).
+            const gp_Pnt2d o = line->Location();
+            const gp_Dir2d d = line->Direction();
+            const bool alongV = std::fabs(d.X()) < 1e-12;
+            if (!alongV && std::fabs(d.Y()) >= 1e-12) return nullptr;
+            const double a = alongV ? o.Y() : o.X(), b = alongV ? d.Y() : d.X();
+            Handle(Geom_Curve) iso = alongV ? s->UIso(o.X()) : s->VIso(o.Y());
+            while (!iso.IsNull() && iso->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+                iso = Handle(Geom_TrimmedCurve)::DownCast(iso)->BasisCurve();
+            // The curve at t is the isoline at a + b t.
+            if (const Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(iso); !circle.IsNull()) {
+                const gp_Circ k = circle->Circ();
+                if (!(k.Radius() > 0)) return nullptr;
+                const gp_Dir x = k.XAxis().Direction(), y = k.YAxis().Direction(), n = k.Axis().Direction();
+                const gp_Dir x2(std::cos(a) * x.XYZ() + std::sin(a) * y.XYZ());
+                exact = new Geom_Circle(gp_Ax2(k.Location(), b > 0 ? n : n.Reversed(), x2), k.Radius());
+            } else if (const Handle(Geom_Line) straight = Handle(Geom_Line)::DownCast(iso); !straight.IsNull()) {
+                const gp_Lin l = straight->Lin();
+                const gp_Dir dir = b > 0 ? l.Direction() : l.Direction().Reversed();
+                exact = new Geom_Line(gp_Ax1(straight->Value(a), dir));
+            } else {
+                return nullptr;
+            }
+        }
+        // The curve gives each face's points along the edge.
+        for (int i = 0; i <= 8; ++i) {
+            const double t = t0 + (t1 - t0) * i / 8.0;
+            const gp_Pnt2d q = line->Value(t);
+            if (!(exact->Value(t).Distance(s->Value(q.X(), q.Y())) <= 1e-12 * size)) return nullptr;
+        }
+    }
+    return exact;
+}
 
 class OccShapeSplit : public ShapeUpgrade_ShapeDivide {
 public:
@@ -307,9 +379,27 @@ int32_t Occ_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
         // The pieces' new seams and poles are made consistent with their faces.
         ShapeFix_Shape fix(split.Result());
         fix.Perform();
-        const TopoDS_Shape r = fix.Shape();
+        TopoDS_Shape r = fix.Shape();
         Handle(ShapeBuild_ReShape) ctx = split.GetContext();
         Handle(ShapeBuild_ReShape) fixed = fix.Context();
+        // A boundary that runs round the seam (a hole through a surface of revolution) has a
+        // half-way vertex of its own a hair beside the cut: the edge between them, shorter than
+        // the kit's confusion, is merged into its neighbour (a STEP reader dropped it and made the
+        // face half a turn too wide).
+        bool sliver = false;
+        for (TopExp_Explorer ex(r, TopAbs_EDGE); ex.More() && !sliver; ex.Next()) {
+            const TopoDS_Edge e = TopoDS::Edge(ex.Current());
+            GProp_GProps length;
+            if (!BRep_Tool::Degenerated(e)) BRepGProp::LinearProperties(e, length);
+            sliver = !BRep_Tool::Degenerated(e) && length.Mass() < Precision::Confusion();
+        }
+        if (sliver) {
+            ShapeFix_Wireframe wire(r);
+            wire.SetContext(fixed);
+            wire.SetPrecision(Precision::Confusion());
+            wire.ModeDropSmallEdges() = Standard_True;
+            if (wire.FixSmallEdges()) r = wire.Shape();
+        }
         auto pieces = [](const TopoDS_Shape& s, TopAbs_ShapeEnum kind, std::vector<TopoDS_Shape>* out) {
             if (s.IsNull()) return;
             if (s.ShapeType() == kind) out->push_back(s);
@@ -318,8 +408,9 @@ int32_t Occ_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
         };
         // The cuts' own edges get 3D curves the kit approximates from their curves on the surface
         // at its tolerance (up to 2.3e-6 off a sphere of radius 0.01: nodes meshed on them lay a
-        // quarter of a thousandth of the size off the face). Rebuilt near the surface's own
-        // precision; the body's own edges keep the curves they had.
+        // quarter of a thousandth of the size off the face). A cut along an isoline of an
+        // elementary surface takes the surface's own circle or line (see ExactCut); others are
+        // rebuilt near the surface's own precision; the body's own edges keep the curves they had.
         TopTools_IndexedMapOfShape kept;
         for (TopExp_Explorer ex(a, TopAbs_EDGE); ex.More(); ex.Next()) {
             std::vector<TopoDS_Shape> split, fixedPieces;
@@ -332,12 +423,21 @@ int32_t Occ_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
         BRepBndLib::Add(a, bounds);
         const double size = bounds.IsVoid() ? 0.0 : std::sqrt(bounds.SquareExtent());
         BRep_Builder builder;
+        TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+        TopExp::MapShapesAndAncestors(r, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
         for (TopExp_Explorer ex(r, TopAbs_EDGE); size > 0 && ex.More(); ex.Next()) {
             const TopoDS_Edge e = TopoDS::Edge(ex.Current());
             if (kept.Contains(e) || BRep_Tool::Degenerated(e)) continue;
             double t0 = 0, t1 = 0;
             const Handle(Geom_Curve) was = BRep_Tool::Curve(e, t0, t1);
             if (was.IsNull() || was->DynamicType() != STANDARD_TYPE(Geom_BSplineCurve)) continue;
+            const int at = edgeFaces.FindIndex(e);
+            if (const Handle(Geom_Curve) exact = at > 0 ? ExactCut(e, edgeFaces(at), size) : nullptr; !exact.IsNull()) {
+                TopoDS_Edge rebuilt = e;
+                builder.UpdateEdge(rebuilt, exact, BRep_Tool::Tolerance(e));
+                builder.Range(rebuilt, t0, t1, Standard_True);
+                continue;
+            }
             TopoDS_Edge rebuilt = e;
             builder.UpdateEdge(rebuilt, Handle(Geom_Curve)(), BRep_Tool::Tolerance(e));
             if (!BRepLib::BuildCurve3d(rebuilt, 1e-9 * size, GeomAbs_C1, 14, 64))

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "converters/current/conv_records70.h"
+#include "core/db/db.h"
 #include "core/records/element_record.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "tests/support/fixture_model.h"
+#include "tests/support/page_checks.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -385,6 +388,109 @@ TEST_F(DamagedModels, RecordsOfZerosThatTheProgramMakesAreNoDamage)
             EXPECT_EQ(r.status, 0) << r.out + r.err;
             EXPECT_EQ((r.out + r.err).find("damaged"), std::string::npos) << r.out + r.err;
             EXPECT_EQ(DmgBytes(folder + "/m.mod"), bytes);
+        }
+    }
+}
+
+// Pages changed in place in a model the program wrote and in its 7.0 layout as the 7.0 road writes
+// it: a free slot of a page marked used, so that its bytes read as a record (a phantom record); a
+// page's records zeroed; single bytes of records set to other values. No field of such a page tells
+// the damage (a record of zeros is one the program makes); the file's own check does: every open
+// names it and ends 2, the file left as it was, no neutral file written. The file as written opens
+// on every leg at 0.
+TEST_F(DamagedModels, PagesChangedInPlaceAreNamedByTheFilesOwnCheck)
+{
+    const std::string base = dir + "/base";
+    std::filesystem::create_directories(base + "/.temp");
+    ASSERT_EQ(BuildModelFromFixtureFile(FixtureModelPath("bracket.txt"), base + "/m.mod"), "");
+    const std::string seven = dir + "/seven";
+    std::filesystem::create_directories(seven + "/.temp");
+    TarkoRun r = Run(DMG_BIN + "/tools/neutool", base, {"write", "m.mod", seven + "/m.neu", "-v", "7.0", "-m"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    r = Run(DMG_BIN + "/modconv_70", seven, {"m.neu"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    DmgWrite(dir + "/open.prg", "#ECHO(opened)\n");
+    const std::vector<DmgOpener> openers[2] = {
+        {{"modconv_71", DMG_BIN + "/modconv_71", {"m.mod"}},
+         {"tarko", DMG_BIN + "/tarko", {"-P", dir + "/open.prg", "m.mod"}},
+         {"dbtool", DMG_BIN + "/tools/dbtool", {"check", "m.mod"}},
+         {"neutool", DMG_BIN + "/tools/neutool", {"write", "m.mod", "m.neu"}}},
+        {{"modconv_70", DMG_BIN + "/modconv_70", {"m.mod"}}},
+    };
+    Db_RegisterAllRecordSizes();
+    for (int layout = 0; layout < 2; ++layout) {
+        const std::string model = DmgBytes((layout == 0 ? base : seven) + "/m.mod");
+        auto recordSize = [&](int32_t type) { return layout == 0 ? Db_RecordSize(type) : Conv70_RecordSize(type); };
+        // The used pages of the file, the first of each type.
+        std::vector<uint8_t> data;
+        const std::string probe = dir + "/probe.mod";
+        DmgWrite(probe, model);
+        ASSERT_TRUE(PageChecks_EditStream(probe, DB_STREAM_DATA, [&](std::vector<uint8_t>& d) { data = d; }));
+        struct Page {
+            size_t at;
+            DbPageHeader h;
+            int32_t size, perPage;
+        };
+        std::vector<Page> pages;
+        for (size_t at = 0; at + DB_PAGE_SIZE <= data.size(); at += DB_PAGE_SIZE) {
+            Page p{at, {}, 0, 0};
+            memcpy(&p.h, data.data() + at, sizeof p.h);
+            p.size = recordSize(p.h.type);
+            p.perPage = p.size > 0 ? std::min(DB_PAGE_RECORD_BYTES / p.size, DB_MAX_RECORDS_PER_PAGE) : 0;
+            bool seen = false;
+            for (const Page& q : pages) seen = seen || q.h.type == p.h.type;
+            if (p.h.usedCount > 0 && p.perPage > 0 && !seen) pages.push_back(p);
+        }
+        ASSERT_GE(pages.size(), layout == 0 ? 5u : 4u);
+        auto used = [](const DbPageHeader& h, int32_t s) { return (h.useBits[s >> 4] & (0x8000u >> (s & 15))) != 0; };
+        struct Form {
+            std::string name;
+            std::function<void(std::vector<uint8_t>&)> edit;
+        };
+        std::vector<Form> forms;
+        for (const Page& p : pages) {
+            int32_t free = 0;
+            while (free < p.perPage && used(p.h, free)) ++free;
+            if (free < p.perPage)
+                forms.push_back({"phantom record on the page of type " + std::to_string(p.h.type),
+                                 [p, free](std::vector<uint8_t>& d) {
+                                     DbPageHeader h = p.h;
+                                     h.useBits[free >> 4] |= (uint16_t)(0x8000u >> (free & 15));
+                                     h.usedCount++;
+                                     memcpy(d.data() + p.at, &h, sizeof h);
+                                 }});
+            forms.push_back({"records of the page of type " + std::to_string(p.h.type) + " zeroed",
+                             [p](std::vector<uint8_t>& d) {
+                                 memset(d.data() + p.at + DB_PAGE_HEADER_SIZE, 0, DB_PAGE_RECORD_BYTES);
+                             }});
+        }
+        for (int32_t k = 0; k < 6; ++k) {
+            const Page& p = pages[(size_t)k % pages.size()];
+            int32_t slot = 0;
+            while (!used(p.h, slot)) ++slot;
+            const size_t at = p.at + DB_PAGE_HEADER_SIZE + (size_t)slot * p.size + (size_t)(k * 37 + 3) % p.size;
+            forms.push_back({"byte " + std::to_string(at) + " of a record", [at](std::vector<uint8_t>& d) { d[at] ^= 0xA5; }});
+        }
+        for (const DmgOpener& o : openers[layout]) {
+            {
+                SCOPED_TRACE(std::string(o.label) + ", the file as written");
+                const std::string folder = Case(std::string(o.label) + "_whole", model);
+                r = Run(o.program, folder, o.args);
+                EXPECT_EQ(r.status, 0) << r.out + r.err;
+                EXPECT_EQ((r.out + r.err).find("damaged"), std::string::npos) << r.out + r.err;
+            }
+            for (size_t f = 0; f < forms.size(); ++f) {
+                SCOPED_TRACE(std::string(o.label) + ", " + forms[f].name);
+                const std::string folder = Case(std::string(o.label) + "_form" + std::to_string(f), model);
+                ASSERT_TRUE(PageChecks_EditStream(folder + "/m.mod", DB_STREAM_DATA, forms[f].edit));
+                const std::string damaged = DmgBytes(folder + "/m.mod");
+                r = Run(o.program, folder, o.args);
+                const std::string said = r.out + r.err;
+                EXPECT_EQ(r.status, 2) << said;
+                EXPECT_NE(said.find("does not match the check the file holds for it."), std::string::npos) << said;
+                EXPECT_EQ(DmgBytes(folder + "/m.mod"), damaged);
+                EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
+            }
         }
     }
 }

@@ -363,4 +363,45 @@ TEST(OccNearest, PointsInsideAnalyticFacesLandOnTheirFeetAtEverySize)
     Occ_End();
 }
 
+// A sphere of radius 4 and of 4e-4 and 4e-6 (the sizes the engine holds a ball of a tenth and of a
+// thousandth of a millimetre model's size at) split into quarters round its axis and at its
+// equator: a point along any edge of a piece lands on its place in that piece's parameters. The
+// cuts' curves were approximations on which the kit's search, on the small spheres, answered a
+// vertex a third of the radius away for points along them, and the surface mesher refused the
+// pieces ("Boundary contains coincident locations").
+TEST(OccNearest, TheCutsOfASplitSphereHoldTheirPointsAtEverySize)
+{
+    Occ_Start();
+    for (double r : {4.0, 4e-4, 4e-6}) {
+        SCOPED_TRACE("radius " + std::to_string(r));
+        const double centre[3] = {0, 0, 0};
+        int32_t whole = 0, split = 0, warnings = 0;
+        ASSERT_EQ(Occ_MakeSphere(centre, r, &whole), OCC_OK);
+        ASSERT_EQ(Occ_SplitClosedFaces(whole, &split, &warnings), OCC_OK);
+        const TopoDS_Shape pieces = Occ_Shape(split);
+        int faces = 0, points = 0;
+        for (TopExp_Explorer fx(pieces, TopAbs_FACE); fx.More(); fx.Next(), ++faces) {
+            const TopoDS_Face face = TopoDS::Face(fx.Current());
+            const int32_t handle = Occ_HandleOf(face, OCC_CLASS_FACE);
+            for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next()) {
+                const TopoDS_Edge e = TopoDS::Edge(ex.Current());
+                if (BRep_Tool::Degenerated(e)) continue;
+                BRepAdaptor_Curve c(e);
+                for (double a : {0.1, 0.25, 0.5, 0.7, 0.9}) {
+                    const gp_Pnt q = c.Value(c.FirstParameter() + a * (c.LastParameter() - c.FirstParameter()));
+                    const double xyz[3] = {q.X(), q.Y(), q.Z()};
+                    double uv[2], out[3];
+                    ASSERT_TRUE(Occ_FaceProject(handle, xyz, uv));
+                    ASSERT_TRUE(Occ_FaceEval(handle, uv[0], uv[1], out, nullptr, nullptr));
+                    EXPECT_LT(q.Distance(gp_Pnt(out[0], out[1], out[2])), 1e-9 * r) << "face " << faces << " at " << a;
+                    points++;
+                }
+            }
+        }
+        EXPECT_EQ(faces, 8);
+        EXPECT_GT(points, 0);
+    }
+    Occ_End();
+}
+
 }  // namespace

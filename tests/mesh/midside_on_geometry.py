@@ -3,7 +3,9 @@
 #   make DIR          writes capsule.step (a cylinder of radius 5 and length 10 with a hemisphere at
 #                     each end), capsule_small.step (the same at a thousandth), tube_small.step (a lofted
 #                     tube with two holes at a thousandth), cylinder_small.step and cone_small.step (a
-#                     plain cylinder and a cone at a thousandth), holed.step (a 20 x 20 x 10 block with a hole of radius 3
+#                     plain cylinder and a cone at a thousandth), cylinder_hundredth.step and
+#                     cylinder_tenth.step (the cylinder at a hundredth and a tenth), ball_tenth.step (a
+#                     sphere of radius 0.4), holed.step (a 20 x 20 x 10 block with a hole of radius 3
 #                     through it), hollow.step and plate.step (a 48 x 36 x 4 plate with twelve holes
 #                     of radius 3 through it) into DIR
 #   judge STEP DECK   prints "midside N off M max D volume V kernel K bend B C": N boundary midside
@@ -159,6 +161,22 @@ def make(folder):
     occ.synchronize()
     gmsh.write(folder + "/cylinder_small.step")
     gmsh.model.remove()
+    # The same cylinder at a hundredth and at a tenth, whose faces span about a thousand and about
+    # ten thousand times the kit's tolerance in the engine, where its distance search begins to
+    # misread points inside small faces.
+    # A ball of radius 0.4 (a tenth of one of 4): the engine's split into quarters and halves gave its
+    # pieces cut curves on which the kit's search found no point along them.
+    gmsh.model.add("ball")
+    occ.addSphere(0, 0, 0, 0.4)
+    occ.synchronize()
+    gmsh.write(folder + "/ball_tenth.step")
+    gmsh.model.remove()
+    for name, k in (("cylinder_hundredth", 1e-2), ("cylinder_tenth", 1e-1)):
+        gmsh.model.add(name)
+        occ.addCylinder(0, 0, 0, 0, 0, 20 * k, 6 * k)
+        occ.synchronize()
+        gmsh.write(folder + "/" + name + ".step")
+        gmsh.model.remove()
     gmsh.model.add("cone")
     occ.addCone(0, 0, 0, 0, 0, 0.012, 0.006, 0.002)
     occ.synchronize()

@@ -163,10 +163,15 @@ TEST(MidsideOnGeometryProgram, NodesLeftShortOfTheFacesSayTheVolumeTheyChange)
 // Solids at a thousandth of their size with the limit off, which the engine holds at about 1e-5
 // across, near its kit's absolute tolerance: the capsule (radius 0.005) at sizes 0.008 and 0.004,
 // whose feet on its edge circles came back as the circles' start points (98 nodes went back to
-// their chords to keep the elements valid, and the mesh held 12.3 % less than the solid), and a
+// their chords to keep the elements valid, and the mesh held 12.3 % less than the solid), a ball
+// of radius 0.4 at 0.15, whose pieces the surface mesher refused ("Boundary contains coincident
+// locations": the kit's search answered a vertex for the nodes along the cuts the engine split the
+// sphere at, approximations of its circles), and a
 // lofted tube with holes at 0.0007, whose nodes pushed onto an edge's two faces in turn slid to a
 // vertex (38 left short); a plain cylinder at 0.0015 and a cone at 0.001, the nodes of whose flat
-// ends the kit's classifier read as outside them and sent to their rims (hundreds left short).
+// ends the kit's classifier read as outside them and sent to their rims (hundreds left short); and
+// the cylinder at sizes between, a hundredth and a tenth, where the kit's distance search begins
+// to misread points inside small faces.
 // The run must put every node on its geometry, as it does at full size,
 // and so say nothing of nodes left short or of the volume (the deck's eight columns carry too few
 // digits at this size for the kernel to judge its nodes).
@@ -176,7 +181,8 @@ TEST(MidsideOnGeometryProgram, ASmallSolidsNodesReachTheirGeometryAsAtFullSize)
     ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {MIDSIDE_SCRIPT, "make", dir.path}).status, 0);
     const std::pair<const char*, const char*> cases[] = {
         {"capsule_small", "0.008"}, {"capsule_small", "0.004"}, {"tube_small", "0.0007"},
-        {"cylinder_small", "0.0015"}, {"cone_small", "0.001"}};
+        {"cylinder_small", "0.0015"}, {"cone_small", "0.001"}, {"cylinder_hundredth", "0.015"},
+        {"cylinder_tenth", "0.15"}, {"ball_tenth", "0.15"}};
     for (const auto& [shape, size] : cases) {
         SCOPED_TRACE(std::string(shape) + " at " + size);
         ASSERT_EQ(BuildModelFromText("title \"Midside\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",

@@ -787,8 +787,17 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
          "         2         1         1        11\n"
          "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
-         "    -1\n  2477\n    -1\n    -1\n  2477\n         1         2\n    -1\n",
-         2, {"Passing over 1 empty Dataset(s) 2477: they hold no values", "Skipping 1 Dataset(s) 2477: not read"}},
+         "    -1\n  2477\n    -1\n    -1\n   794\n         1         2\n    -1\n",
+         2, {"Passing over 1 empty Dataset(s) 2477: they hold no values", "Skipping 1 Dataset(s) 794: not read"}},
+        // A mesh program's named group of the two nodes: the model takes no groups from the file.
+        {"universal group of nodes", "t.unv", "{FIM}<@14021><SP><OK>@F<OK>\n<OK>\n<OK>\n",
+         "    -1\n  2411\n         1         1         1        11\n"
+         "   0.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n"
+         "         2         1         1        11\n"
+         "   1.0000000000000000E+00   0.0000000000000000E+00   0.0000000000000000E+00\n    -1\n"
+         "    -1\n  2477\n         1         0         0         0         0         0         0         2\nends\n"
+         "         7         1         0         0         7         2         0         0\n    -1\n",
+         2, {"Skipping 1 Group(s) of Dataset(s) 2477 (members: 2 Node(s), 0 Element(s)): not read"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1184,6 +1193,66 @@ TEST(ModelReaderDamage, AFileFollowedByItselfIsNamedAndReadOnce)
         EXPECT_NE(in.out.find(row.line), std::string::npos) << in.out;
         EXPECT_NE(in.out.find("Errors have Occurred"), std::string::npos) << in.out;
         EXPECT_EQ(SrEntities(dir, "back.mod"), wholeDump) << in.out;
+    }
+}
+
+// A write of another model appended to a universal file of ours reads whole at 0: the appended
+// part gives the first part's units, year table and systems again line for line, and that is no
+// file doubled. A line lost from the first part is named as in a file alone. Each leg in its own
+// process.
+TEST(ModelReaderDamage, AWriteAppendedToAUniversalFileReadsWholeAndItsFirstPartsLostLinesAreNamed)
+{
+    TempFolder dir;
+    ASSERT_EQ(SrBuild(dir.File("whole.mod"), ""), "");
+    ASSERT_EQ(BuildModelFromText("material 2 E=70000 nu=0.33 rho=2.7e-09 title=Alu\nproperty 2 PLATE 2 3.0 title=Thick\n"
+                                 "node 101 0 0 5\nnode 102 10 0 5\nnode 103 0 10 5\nnode 104 10 10 5\n"
+                                 "element 101 PLATE Quad4 2 101 102 104 103\n"
+                                 "constraintset 2 title=Held2\nconstraint 2 101 111111\n"
+                                 "loadset 2 title=Pull2\nload 2 force 104 75 - -\n",
+                                 dir.File("other.mod")),
+              "");
+    SrRun(dir, "whole.mod", "{FTM}<@14021><SP><OK>\nsr.unv<OK>\n<OK>\n");
+    SrRun(dir, "other.mod", "{FTM}<@14021><SP><OK>\nsr.unv<OK>\n#OPT(N)\n<OK>\n");
+    std::string text;
+    {
+        std::ifstream in(dir.File("sr.unv"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t second = text.find("   151\r\n", 10);
+    ASSERT_NE(second, std::string::npos) << "a second part";
+    const std::string import = "{FN}\n{FIM}<@14021><SP><OK>sr.unv<OK>\n<OK>\n<OK>\n{FA}back.mod<OK>\n";
+    const TarkoRun whole = SrRun(dir, "", import);
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_EQ(whole.out.find("given again"), std::string::npos) << whole.out;
+    EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 10) << whole.out;
+    EXPECT_EQ(SrRecords(dir, "back.mod", DBT_ELEMENT), 3) << whole.out;
+    // The line after the first part's "text" line (the first from there holding it), taken out.
+    const auto without = [&](const std::string& before, int lineAfter) {
+        size_t at = text.find(before);
+        EXPECT_LT(at, second) << before;
+        for (int k = 0; k < lineAfter; ++k) at = text.find('\n', at) + 1;
+        return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* line;
+        bool read;
+    } CASES[] = {
+        {"a node's coordinates", without("  2411\r\n", 4),
+         "Skipping the rest of 1 Dataset(s) 2411: a record's lines do not have the dataset's layout", true},
+        {"an element's nodes", without("  2412\r\n", 2),
+         "Skipping the rest of 1 Dataset(s) 2412: a record's lines do not have the dataset's layout", true},
+        {"the line that closes the nodes", without("  2411\r\n", 13), "Nothing of it was read", false},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir.File("sr.unv"), std::ios::binary | std::ios::trunc) << c.text;
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", import);
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(c.line), std::string::npos) << in.out;
+        EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE) > 0, c.read) << in.out;
     }
 }
 
@@ -1903,6 +1972,16 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
             return t.substr(0, from) + t.substr(t.find('\n', from) + 1);
         };
     };
+    // The line that starts so moved to stand before ENDDATA: a deck out of order, which the solver sorts.
+    const auto movedToEnd = [](const char* start) {
+        return [start](const std::string& t) {
+            const size_t at = t.find(start);
+            if (at == std::string::npos) return t;
+            const auto [from, to] = SrLineAround(t, at + 1);
+            std::string d = t.substr(0, from) + t.substr(to);
+            return d.insert(d.find("\nENDDATA") + 1, t.substr(from, to - from));
+        };
+    };
     // A damage done to the export as written before its block gave the count of its lines.
     const auto older = [](std::function<std::string(const std::string&)> damage) {
         return [damage](const std::string& t) { return damage(SrWithoutLineCount(t)); };
@@ -1938,6 +2017,13 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         {"Nastran", "the PBAR's first continuation lost", without("\n+PR"), linesLost, 2, "Beginning Update"},
         {"Nastran", "the block without its count of lines", without("\n$   Lines      : "), "Reading...", 0,
          "line(s), and it holds"},
+        // A continuation moved after other cards is read where the solver sorts it: nothing is lost.
+        {"Nastran", "the PBAR's last continuation moved before ENDDATA", movedToEnd("\n+PA"),
+         "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PA    2): read after it, as "
+         "the solver sorts the bulk data",
+         0, "Stand apart"},
+        {"Genesis", "the PBAR's first continuation moved before ENDDATA", movedToEnd("\n+PR"),
+         "2 Continuation Line(s) Stood apart from the Card whose Mark Names them", 0, "Stand apart"},
         // A file appended to holds a deck a write, each with its own count: a card lost from either is told.
         {"Nastran", "a FORCE card lost from the deck a second one was written after",
          [without](const std::string& t) { return without("\nFORCE ")(t) + t; }, linesLost, 2, "Beginning Update"},
@@ -2018,6 +2104,8 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         EXPECT_LE(count(in.out, "Reading..."), 1u) << in.out;
         EXPECT_EQ(count(in.out, "Errors have Occurred"), row.status == 2 ? 1u : 0u) << in.out;
         if (row.status == 2) EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        // What ends 0 lost nothing: the model is the whole file's.
+        if (row.status == 0) EXPECT_EQ(SrEntities(dir, "back.mod"), wholes[row.road].second) << in.out;
     }
 }
 

@@ -5,9 +5,11 @@
 #include "tests/core/db/db_fixture.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "core/db/journal.h"
+#include "tests/support/page_checks.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/output_record.h"
@@ -163,6 +165,27 @@ TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused)
         for (int32_t id = 1; id <= ELEMENTS; id++) ASSERT_TRUE(WriteElement(id));
         ASSERT_TRUE(WriteOutputVector(2, DATA_SET));
         ASSERT_TRUE(ModelDirect_Close(true));
+        ModelHeader original;
+        ASSERT_TRUE(HeaderOfFile(path, &original));
+        int32_t was = 0;
+        if (c.at != NONE) memcpy(&was, reinterpret_cast<const uint8_t*>(&original) + c.at, sizeof was);
+        if (c.at != NONE && was != c.value) {
+            // With the file's own check table, any header changed is damage, named at the open.
+            const std::string checked = path + ".checked";
+            ASSERT_TRUE(std::filesystem::copy_file(path, checked));
+            ModelHeader ignored;
+            ASSERT_TRUE(HeaderOfFile(checked, &ignored, &c.value, c.at));
+            s_log.clear();
+            Msg_SetLogSink(KeepLog);
+            const bool opened = ModelDirect_Open(checked.c_str(), nullptr);
+            Msg_SetLogSink(nullptr);
+            ASSERT_FALSE(opened) << s_log;
+            EXPECT_TRUE(s_log.find("Unable to Load Database") != std::string::npos ||
+                        s_log.find("The model file is damaged: its header does not match the check") != std::string::npos)
+                << s_log;
+        }
+        // Without it (older files, other programs' files) the header is mended from the directory.
+        ASSERT_TRUE(PageChecks_Strip(path));
         ModelHeader stored;
         ASSERT_TRUE(HeaderOfFile(path, &stored, c.at == NONE ? nullptr : &c.value, c.at));
 

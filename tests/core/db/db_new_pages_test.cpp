@@ -10,6 +10,7 @@
 #include "core/db/db_write_failure.h"
 #include "core/msg/unattended_answer.h"
 #include "db_fixture.h"
+#include "tests/support/page_checks.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ TEST_F(DbTest, NewPagesWithGapsAndPartRecordsSaveAsSinglePagesDo)
             ASSERT_GE(saved[runs][1].size(), (size_t)DB_TYPE_TABLE_BYTES);
             for (size_t t = 0; t < DB_TYPE_TABLE_BYTES / sizeof(DbTypeEntry); t++)
                 memset(saved[runs][1].data() + t * sizeof(DbTypeEntry) + offsetof(DbTypeEntry, cacheBlock), 0, 4);
+            // So are the check table's words that follow the header's save time; its page checks stay.
+            const size_t table = PageChecks_TableAt(saved[runs][1]);
+            ASSERT_NE(table, std::string::npos);
+            memset(saved[runs][1].data() + table + offsetof(DbCheckTail, infoCheck), 0, 4);
+            memset(saved[runs][1].data() + table + offsetof(DbCheckTail, tailCheck), 0, 4);
             unlink(path.c_str());
         }
         EXPECT_GT(saved[0][0].size(), (size_t)250 * 4096);
@@ -218,6 +224,11 @@ TEST_F(DbTest, RunsWrittenBehindAReadSaveTheSameFileAndAFailedOneStopsTheRead)
         ASSERT_TRUE(ModelDirect_Close(true));
         saved[behind][0] = NewPages_SavedStream(path, "DBData");
         saved[behind][1] = NewPages_SavedStream(path, "DBDir");
+        // The check table's words that follow the header's save time; its page checks stay.
+        const size_t table = PageChecks_TableAt(saved[behind][1]);
+        ASSERT_NE(table, std::string::npos);
+        memset(saved[behind][1].data() + table + offsetof(DbCheckTail, infoCheck), 0, 4);
+        memset(saved[behind][1].data() + table + offsetof(DbCheckTail, tailCheck), 0, 4);
         unlink(path.c_str());
     }
     EXPECT_GT(saved[0][0].size(), (size_t)CHUNKS * CHUNK_PAGES * 4096);

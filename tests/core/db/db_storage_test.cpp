@@ -8,6 +8,7 @@
 #include "core/db/db_write_failure.h"
 #include "db_fixture.h"
 #include "core/msg/unattended_answer.h"
+#include "tests/support/page_checks.h"
 
 namespace {
 
@@ -71,9 +72,36 @@ TEST_F(DbTest, ModelFileIsACompoundFileOthersCanRead)
                          "print(len(d), struct.unpack(\"<d\",d[:8])[0], struct.unpack(\"<ii\",d[4816:4824]))\n"
                          "print(f.get_size(\"Mod00000/DBDir\"), f.get_size(\"Mod00000/DBData\"))\n";
     std::string out = RunPython(script, path);
-    // 200 nodes: 4 pages of 54; one set node besides node 0.
-    EXPECT_EQ(out, "4840 7.1 (2, 4)\n" + std::to_string(1024 + 2 * 24 + 4 * 16) + " 16384\n");
+    // 200 nodes: 4 pages of 54; one set node besides node 0; the check table's head and a check a page.
+    EXPECT_EQ(out, "4840 7.1 (2, 4)\n" + std::to_string(1024 + 2 * 24 + 4 * 16 + 32 + 4 * 4) + " 16384\n");
     EXPECT_EQ(Db_ReadStorageVersion(path.c_str()), 7.1);
+    // The check table as an independent reader computes it from the streams: CRC-32C of the header
+    // block, of the directory (its remembered cache places as zero), of each page (of its quarters'
+    // CRC-32Cs), of the page checks and of the table's head.
+    const char* checks = "import olefile,struct,sys\n"
+                         "T=[]\n"
+                         "for i in range(256):\n"
+                         " c=i\n"
+                         " for k in range(8): c=(c>>1)^0x82F63B78 if c&1 else c>>1\n"
+                         " T.append(c)\n"
+                         "def crc(b):\n"
+                         " c=0xFFFFFFFF\n"
+                         " for x in b: c=T[(c^x)&255]^(c>>8)\n"
+                         " return c^0xFFFFFFFF\n"
+                         "f=olefile.OleFileIO(sys.argv[1])\n"
+                         "info=f.openstream(\"Mod00000/DBInfo\").read()\n"
+                         "d=f.openstream(\"Mod00000/DBDir\").read()\n"
+                         "data=f.openstream(\"Mod00000/DBData\").read()\n"
+                         "sets,pages=struct.unpack(\"<ii\",info[4816:4824])\n"
+                         "end=1024+24*sets+16*pages\n"
+                         "types=b\"\".join(d[i:i+4]+bytes(4) for i in range(0,1024,8))\n"
+                         "t=d[end:end+32]\n"
+                         "mark,n,ic,dc,pc,res,tc=struct.unpack(\"<8siIIIII\",t)\n"
+                         "pc2=[crc(b\"\".join(struct.pack(\"<I\",crc(data[p*4096+q*1024:p*4096+q*1024+1024])) for q in range(4))) for p in range(pages)]\n"
+                         "got=list(struct.unpack(\"<%dI\"%n,d[end+32:end+32+4*n]))\n"
+                         "print(mark.decode(),n==pages,ic==crc(info[:4840]),dc==crc(types+d[1024:end]),got==pc2,"
+                         "pc==crc(d[end+32:end+32+4*n]),tc==crc(t[:28]),len(d)==end+32+4*n)\n";
+    EXPECT_EQ(RunPython(checks, path), "PAGECHK1 True True True True True True True\n");
 }
 
 TEST_F(DbTest, StorageVersionOfOtherFilesIsZero)
@@ -102,7 +130,7 @@ TEST_F(DbTest, EmptyModelDirectoryHoldsOnlyTheTypeTableAndNodeZero)
     ASSERT_TRUE(ModelDirect_Close(true));
     std::string out = RunPython(
         "import olefile,sys\nf=olefile.OleFileIO(sys.argv[1])\nprint(f.get_size(\"Mod00000/DBDir\"))\n", path);
-    EXPECT_EQ(out, "1048\n");
+    EXPECT_EQ(out, "1080\n");  // and the check table's head, of no page checks
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(path.c_str(), &s));
     EXPECT_EQ(g_db.setCount, 1);
@@ -282,10 +310,16 @@ TEST_F(DbTest, SaveTimeNeverGoesBack)
 // cut off.
 TEST_F(DbTest, DamagedFilesAreRefused)
 {
+    // Each row opens the file as saved, with the file's own check table, and as a file without one
+    // (older files, other programs' files): message without the table, or "" where such a file is
+    // taken (no field of it tells the damage), when that differs.
+    const std::string PAGE0_CHECK =
+        "The model file is damaged: page 0 of its data (type 7, set 1) does not match the check the file holds for it.";
     struct Case {
         const char* what;
         std::function<void(const std::string&)> damage;
-        const char* message;
+        std::string message;
+        const char* withoutChecks = nullptr;
     } cases[] = {
         {"text file", [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "plain text, no model"; },
          "Unable to Open File"},
@@ -391,6 +425,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
                  Cfb_WriteStream(s, 0, zeros.data(), zeros.size());
              });
          },
+         PAGE0_CHECK,
          "The model file is damaged: page 0 of its data does not hold what its directory gives it (type 7, set 1)."},
         {"two pages swapped",
          [](const std::string& p) {
@@ -403,6 +438,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
                  Cfb_WriteStream(s, 2 * 4096, a.data(), a.size());
              });
          },
+         PAGE0_CHECK,
          "The model file is damaged: page 0 of its data does not hold what its directory gives it (type 7, set 1)."},
         {"a page's use bits cleared",
          [](const std::string& p) {
@@ -411,31 +447,79 @@ TEST_F(DbTest, DamagedFilesAreRefused)
                  Cfb_WriteStream(s, 20, zeros.data(), zeros.size());
              });
          },
+         PAGE0_CHECK,
          "The model file is damaged: page 0 of its data does not hold what its directory gives it (type 7, set 1)."},
+        // What only the file's own check tells: a free slot marked used (its zeros read as a record),
+        // the records of a page zeroed, one byte of a record, the header, the table itself.
+        {"a phantom record",
+         [](const std::string& p) {
+             PageChecks_EditStream(p, DB_STREAM_DATA, [](std::vector<uint8_t>& d) {
+                 DbPageHeader h;
+                 memcpy(&h, d.data() + 2 * 4096, sizeof h);  // nodes 55 to 100: slot 46 is free
+                 h.useBits[46 / 16] |= (uint16_t)(0x8000u >> (46 % 16));
+                 h.usedCount++;
+                 memcpy(d.data() + 2 * 4096, &h, sizeof h);
+             });
+         },
+         "The model file is damaged: page 2 of its data (type 7, set 1) does not match the check the file holds for it.",
+         ""},
+        {"a page's records zeroed",
+         [](const std::string& p) {
+             PageChecks_EditStream(p, DB_STREAM_DATA, [](std::vector<uint8_t>& d) {
+                 memset(d.data() + DB_PAGE_HEADER_SIZE, 0, DB_PAGE_RECORD_BYTES);
+             });
+         },
+         PAGE0_CHECK, ""},
+        {"one byte of a record",
+         [](const std::string& p) {
+             PageChecks_EditStream(p, DB_STREAM_DATA, [](std::vector<uint8_t>& d) { d[DB_PAGE_HEADER_SIZE + 72 * 9 + 5] ^= 0x10; });
+         },
+         PAGE0_CHECK, ""},
+        {"a header byte",
+         [](const std::string& p) {
+             PageChecks_EditStream(p, DB_STREAM_INFO, [](std::vector<uint8_t>& d) { d[200] ^= 1; });
+         },
+         "The model file is damaged: its header does not match the check it holds for it.", ""},
+        {"a page check",
+         [](const std::string& p) {
+             PageChecks_EditStream(p, DB_STREAM_DIR, [](std::vector<uint8_t>& d) {
+                 if (const size_t at = PageChecks_TableAt(d); at != std::string::npos) d[at + sizeof(DbCheckTail)] ^= 1;
+             });
+         },
+         "The model file is damaged: its table of page checks does not match the check it holds for it.", ""},
     };
     auto fileBytes = [](const std::string& p) {
         std::ifstream f(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ModelDirect_Reset();
-        Db_RegisterAllRecordSizes();
-        Create();
-        std::vector<uint8_t> rec(72, 3);
-        for (int32_t id = 1; id <= 100; id++) ASSERT_TRUE(Write(DBT_NODE, 1, id, rec.data()));
-        ASSERT_TRUE(ModelDirect_Close(true));
-        c.damage(path);
-        std::ofstream(path, std::ios::binary | std::ios::app) << std::string(3000, '\x5A');
-        const std::string before = fileBytes(path);
-        testing::internal::CaptureStdout();
-        DbCacheSettings s;
-        bool opened = ModelDirect_Open(path.c_str(), &s);
-        std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_FALSE(opened);
-        EXPECT_NE(out.find(c.message), std::string::npos) << out;
-        EXPECT_FALSE(ModelDirect_IsOpen());
-        EXPECT_TRUE(fileBytes(path) == before);
+        for (const bool checked : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (checked ? "" : ", without the check table"));
+            ModelDirect_Reset();
+            Db_RegisterAllRecordSizes();
+            Create();
+            std::vector<uint8_t> rec(72, 3);
+            for (int32_t id = 1; id <= 100; id++) ASSERT_TRUE(Write(DBT_NODE, 1, id, rec.data()));
+            ASSERT_TRUE(ModelDirect_Close(true));
+            if (!checked) ASSERT_TRUE(PageChecks_Strip(path));
+            c.damage(path);
+            std::ofstream(path, std::ios::binary | std::ios::app) << std::string(3000, '\x5A');
+            const std::string before = fileBytes(path);
+            const std::string message = checked || !c.withoutChecks ? c.message : c.withoutChecks;
+            testing::internal::CaptureStdout();
+            DbCacheSettings s;
+            bool opened = ModelDirect_Open(path.c_str(), &s);
+            std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(opened, message.empty()) << out;
+            if (opened) {
+                EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
+                ModelDirect_Close(false);
+                continue;
+            }
+            EXPECT_NE(out.find(message), std::string::npos) << out;
+            EXPECT_FALSE(ModelDirect_IsOpen());
+            EXPECT_TRUE(fileBytes(path) == before);
+        }
     }
 }
 
@@ -446,6 +530,7 @@ TEST_F(DbTest, GarbageDataPagesDoNotCrash)
     std::vector<uint8_t> rec(232, 3), got;
     for (int32_t id = 1; id <= 100; id++) ASSERT_TRUE(Write(DBT_ELEMENT, 1, id, rec.data()));
     ASSERT_TRUE(ModelDirect_Close(true));
+    ASSERT_TRUE(PageChecks_Strip(path));  // the pages' own headers are what is looked at, as in older files
     EditStream(path, DB_STREAM_DATA, [](CfbStream* s) {
         std::vector<uint8_t> junk(4096 * 7);
         for (size_t i = 0; i < junk.size(); i++) junk[i] = (uint8_t)(i * 131 + 7);

@@ -263,6 +263,18 @@ TEST_F(LineReaderTest, SkipToALineStartingWithAPrefix)
 {
     std::string many;
     for (int i = 0; many.size() < 70000; ++i) many += "GRID    " + std::to_string(i) + "      1.0     2.0\n";
+    // Tabs, leading carriage returns and lines too long at every place in the sixteen-byte blocks the
+    // search passes over: each such line is read in full, and says what it says there.
+    std::string placed;
+    for (int len = 0; len <= 30; ++len) {
+        for (int tab = -1; tab < len; ++tab) {
+            std::string l(static_cast<size_t>(len), 'x');
+            if (tab >= 0) l[static_cast<size_t>(tab)] = '\t';
+            placed += l + "\n";
+        }
+        placed += "\r" + std::string(static_cast<size_t>(len), 'y') + "\nB\n";
+    }
+    for (int len = 20; len <= 26; ++len) placed += std::string(static_cast<size_t>(len), 'z') + "\nBEGI\n";
     const struct {
         const char* name;
         std::string text;
@@ -278,6 +290,9 @@ TEST_F(LineReaderTest, SkipToALineStartingWithAPrefix)
         {"last line without its line end", many + "BEGIN BULK", TXT_TRIM_RIGHT, 160},
         {"no such line", many + "BEGI\nBEG\n", TXT_UPPERCASE | TXT_SKIP_EMPTY | TXT_TRIM_RIGHT, 160},
         {"trimmed lines", "X\n   BEGIN BULK\nY\n", TXT_TRIM, 64},
+        {"tabs, carriage returns and long lines at every place", placed + "BEGIN BULK\nAFTER\n",
+         TXT_UPPERCASE | TXT_SKIP_EMPTY | TXT_TRIM_RIGHT, 24},
+        {"the same, no line found", placed, TXT_TRIM_RIGHT, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

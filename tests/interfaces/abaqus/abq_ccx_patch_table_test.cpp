@@ -910,6 +910,58 @@ TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
         }
 }
 
+// A lone node moved in the plates' plane (the tip corner of a cantilever of 10 x 4 cells, 40 x 20,
+// clamped at its root) moves them as a point load would: the plates go as written, said once, and
+// every node's translation is NASTRAN-95's on the same mesh (CQUAD4, CTRIA3) within 0.5 % of the
+// largest (on the refined form 4.9 % and 6.0 % off at status 0). Where they also bend (a force across
+// them) the refined form stays, and the road names the moved node a loss.
+TEST(AbqCcxPatchTable, ALoneNodeMovedInThePlaneIsTheFourNodeModels)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    const int cols = 11, tip = 5 * cols;
+    for (const char* kind : {"Quad4", "Tria3"})
+        for (const bool bends : {false, true}) {
+            SCOPED_TRACE(std::string(kind) + (bends ? ", bent too" : ""));
+            const PtModel model =
+                PtModelOf(PtPlate(kind, 10, 4, false, PT_ALIGNED), PtStressTensor(PT_TENSION, PT_ALIGNED), PT_FREE);
+            std::string text = model.text.substr(0, model.text.find("constraintset 1"));
+            text += "constraintset 1 title=Root\n";
+            for (int j = 0; j <= 4; ++j) text += "constraint 1 " + std::to_string(j * cols + 1) + " 111111\n";
+            text += "loadset 1 title=Moved\nload 1 displacement " + std::to_string(tip) + " 0 0.01 0\n";
+            if (bends) text += "load 1 force " + std::to_string(3 * cols) + " 0 0 1\n";
+            TempFolder dir;
+            std::string road, said;
+            const auto values = CcxRoadValues(
+                CcxRoadSolve(dir, text, "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, bends ? 4 : 0));
+            EXPECT_NE(said.find("translations in the plates' plane enforced at 1 node (" + std::to_string(tip) + ")"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(said.find("lost:") != std::string::npos, bends) << said;
+            if (bends) continue;
+            EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
+            // NASTRAN-95 asks for a load set with a load: a force on a held freedom of the root,
+            // which moves nothing.
+            bool have = false;
+            const auto nastran = PtNastran(text + "load 1 force 1 0 1 0\n", &have);
+            if (!have) continue;
+            double worst = 0, largest = 0;
+            for (const auto& [n, judge] : nastran) {
+                if (n > 5 * cols) continue;
+                Vec3 got{0, 0, 0};
+                for (int k = 0; k < 3; ++k) {
+                    const auto v = values.find({1, 2 + k, n});
+                    ASSERT_NE(v, values.end()) << road;
+                    (k == 0 ? got.x : k == 1 ? got.y : got.z) = v->second;
+                }
+                worst = std::max(worst, std::sqrt(Dot(got - judge, got - judge)));
+                largest = std::max(largest, std::sqrt(Dot(judge, judge)));
+            }
+            std::printf("%s, a lone node moved in the plane: worst node %.3g %% of the largest, NASTRAN-95's %.6g\n",
+                        kind, 100 * worst / largest, largest);
+            EXPECT_LT(worst, 0.005 * largest) << road;
+        }
+}
+
 // A cantilever of cells skewed throughout (40 x 20, clamped at its root) under a force across it in
 // its plane at a tip corner: a point load, so the plates go as written (CalculiX's own four-node
 // shells), and the tip's deflection is NASTRAN-95's on the same mesh (CQUAD4) within 4 % on 10 x 4
@@ -942,6 +994,92 @@ TEST(AbqCcxPatchTable, ASkewedCantileverBentInItsPlaneIsNastran95sCquad4)
         std::printf("skewed cantilever %d x %d: tip along Y %.6g, NASTRAN-95 %.6g (%+.2f %%)\n", nx, ny, v->second,
                     nastran.at(tip).y, 100 * (v->second / nastran.at(tip).y - 1));
         EXPECT_NEAR(v->second / nastran.at(tip).y, 1, within) << road;
+    }
+}
+
+// A cantilever plate of 10 x 4 cells (40 x 20, 2 thick, clamped at its root) pulled in its plane at
+// a tip corner in a static step, then a frequency step: as the modes bend the plates, the refined
+// form stays, and the first four frequencies are the plate's own, within 0.5 % of NASTRAN-95's on
+// the same model meshed 40 x 16 (its CQUAD4 converged), regular, skewed, tilted or of triangles
+// (as written, CalculiX's own shells came 2.6 % high in the second mode, twisting, 5.4 % skewed and
+// tilted, 68 % of triangles; NASTRAN-95 on the 10 x 4 cells is itself 5.2 % low there, and its
+// CTRIA3 7.7 % high in the fourth).
+TEST(AbqCcxPatchTable, AFrequencyStepAfterAPullInThePlaneVibratesAsThePlate)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    if (!Shared_Has("judges/nastran95/run"))
+        GTEST_SKIP() << Shared_Needs("judges/nastran95/run", "NASTRAN-95, the judge of the plate's frequencies");
+    auto cantilever = [](const char* kind, int nx, int ny, bool skewed, PtLie lie) {
+        const PtModel model = PtModelOf(PtPlate(kind, nx, ny, skewed, lie), PtStressTensor(PT_TENSION, lie), PT_FREE);
+        std::string text = model.text.substr(0, model.text.find("constraintset 1"));
+        text.insert(text.find("\nproperty 1"), " rho=7.85e-09");
+        text += "constraintset 1 title=Root\n";
+        for (int j = 0; j <= ny; ++j) text += "constraint 1 " + std::to_string(j * (nx + 1) + 1) + " 111111\n";
+        const Vec3 pull = 100.0 * PtAxes(lie)[1];
+        std::ostringstream load;
+        load.precision(15);
+        load << "loadset 1 title=Pull\nload 1 force " << nx + 1 << " " << pull.x << " " << pull.y << " " << pull.z
+             << "\n";
+        return text + load.str();
+    };
+    // NASTRAN-95's modes of a COSMIC export (a deck of modes, its own process): Hz.
+    auto nastran = [](const std::string& text) {
+        TempFolder dir;
+        EXPECT_EQ(BuildModelFromText(text, dir.File("plate.mod")), "");
+        const TarkoRun deck = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/nasdeck", dir.path,
+                                              {"plate.mod", "plate.inp", "14", "0", "2"});
+        EXPECT_EQ(deck.status, 0) << deck.err;
+        RunBuiltProgram(Shared_Path("judges/nastran95/run"), dir.path, {"plate.inp"});
+        const TarkoRun roots =
+            RunBuiltProgram("/usr/bin/python3", dir.path,
+                            {std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/nastran/cosmic_listing.py",
+                             "eigenvalues", "plate.out"});
+        EXPECT_EQ(roots.status, 0) << roots.out;
+        std::vector<double> hz;
+        std::istringstream lines(roots.out);
+        for (double v = 0; lines >> v;) hz.push_back(std::sqrt(v) / (2 * std::acos(-1.0)));
+        return hz;
+    };
+    const std::vector<double> judge = nastran(cantilever("Quad4", 40, 16, false, PT_ALIGNED));
+    ASSERT_GE(judge.size(), 4u);
+    const struct {
+        const char* kind;
+        bool skewed;
+        PtLie lie;
+    } meshes[] = {{"Quad4", false, PT_ALIGNED}, {"Quad4", true, PT_TILTED}, {"Tria3", false, PT_TURNED}};
+    for (const auto& m : meshes) {
+        SCOPED_TRACE(std::string(m.kind) + (m.skewed ? " skewed " : " ") + PT_LIE_NAMES[m.lie]);
+        const std::string text = cantilever(m.kind, 10, 4, m.skewed, m.lie);
+        // The static step through the program's export, the frequency step after it in the deck,
+        // then the road and the read back in another run.
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(text, dir.File("beam.mod")), "");
+        std::ofstream(dir.File("export.prg"))
+            << "{FTM}" << CCX_ROAD_STRUCTURAL << "<@14002><SP><OK>\n<Esc>\n#ECHO(written)\n";
+        const TarkoRun exported = RunTarko(dir.path, {"beam.mod", "-P", "export.prg"});
+        ASSERT_EQ(exported.status, 0) << exported.out;
+        std::ofstream(dir.File("beam.inp"), std::ios::app) << "*STEP\n*FREQUENCY\n4\n*END STEP\n";
+        std::ofstream(dir.File("road.prg"))
+            << "#EXECW(0, \"/usr/bin/python3 " << TARKO_SOURCE_DIR
+            << "/tools/peers/ccx_solve.py beam.inp\")\n"
+               "{~1035}\nbeam.neu<OK>\n<@11401>0<OK>\n{FA}solved.mod<OK>\n#ECHO(road done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "road.prg"});
+        // The pull's corner is a point load on the refined form: named (status 4).
+        EXPECT_NE(run.out.find("ended with exit status 4"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("frequency steps, whose modes bend the plates"), std::string::npos) << run.out;
+        const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,
+                                              {"output", "solved.mod", "--values"});
+        const std::vector<double> hz = CcxRoadSetValues(dump.out, "Mode");
+        ASSERT_EQ(hz.size(), 4u) << dump.out << run.out;
+        const std::vector<double> same = nastran(text);
+        for (size_t k = 0; k < 4; ++k) {
+            std::printf(
+                "%s%s %s, after a pull: mode %zu %.6g Hz, NASTRAN-95 %.6g at 40 x 16 (%+.2f %%), %.6g on the same "
+                "cells\n",
+                m.kind, m.skewed ? " skewed" : "", PT_LIE_NAMES[m.lie], k + 1, hz[k], judge[k],
+                100 * (hz[k] / judge[k] - 1), k < same.size() ? same[k] : 0.0);
+            EXPECT_NEAR(hz[k] / judge[k], 1, 0.005);
+        }
     }
 }
 

@@ -400,56 +400,71 @@ TEST(AbqCcxRoad, WarmedShellExpandsFreely)
 }
 
 // A simply supported square plate of 8 by 8 four-node shells (which the road gives CalculiX as
-// eight-node ones: its expanded four-node shell buckles a third too late at this mesh) squeezed
-// along X by one force per length on two opposite edges: the first buckling factor is the plate's
-// critical load 4 pi^2 D / b^2.
+// eight-node ones: its expanded four-node shell buckles a third too late at this mesh), or of two
+// triangles a cell (as parts: CalculiX's six-node shell buckled 17 % too late), squeezed along X by
+// one force per length on two opposite edges: the first buckling factor is the plate's critical
+// load 4 pi^2 D / b^2.
 TEST(AbqCcxRoad, SimplySupportedPlateBucklesAtItsCriticalLoad)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
-    const int n = 8;
-    const double b = 100, thick = 1, E = 210000, nu = 0.3, q = 1;
-    std::ostringstream t;
-    t << "title Plate\nmaterial 1 E=" << E << " nu=" << nu << "\nproperty 1 PLATE 1 " << thick << "\n";
-    auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) t << "node " << node(i, j) << " " << b * i / n << " " << b * j / n << " 0\n";
-    for (int j = 0, e = 1; j < n; ++j)
-        for (int i = 0; i < n; ++i, ++e)
-            t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " " << node(i + 1, j + 1)
-              << " " << node(i, j + 1) << "\n";
-    // The edges held out of plane, two corners in plane; the squeeze of each edge shared by its
-    // nodes, half at the corners.
-    t << "constraintset 1 title=Simple\n";
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            if (i != 0 && i != n && j != 0 && j != n) continue;
-            const char* mask = j == 0 && i == 0 ? "111000" : j == 0 && i == n ? "011000" : "001000";
-            t << "constraint 1 " << node(i, j) << " " << mask << "\n";
+    for (const bool triangles : {false, true}) {
+        SCOPED_TRACE(triangles ? "Tria3" : "Quad4");
+        const int n = 8;
+        const double b = 100, thick = 1, E = 210000, nu = 0.3, q = 1;
+        std::ostringstream t;
+        t << "title Plate\nmaterial 1 E=" << E << " nu=" << nu << "\nproperty 1 PLATE 1 " << thick << "\n";
+        auto node = [&](int i, int j) { return 1 + i + (n + 1) * j; };
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) t << "node " << node(i, j) << " " << b * i / n << " " << b * j / n << " 0\n";
+        for (int j = 0, e = 1; j < n; ++j)
+            for (int i = 0; i < n; ++i, ++e)
+                if (triangles)
+                    t << "element " << 2 * e - 1 << " PLATE Tria3 1 " << node(i, j) << " " << node(i + 1, j) << " "
+                      << node(i + 1, j + 1) << "\nelement " << 2 * e << " PLATE Tria3 1 " << node(i, j) << " "
+                      << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+                else
+                    t << "element " << e << " PLATE Quad4 1 " << node(i, j) << " " << node(i + 1, j) << " "
+                      << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+        // The edges held out of plane, two corners in plane; the squeeze of each edge shared by its
+        // nodes, half at the corners.
+        t << "constraintset 1 title=Simple\n";
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                if (i != 0 && i != n && j != 0 && j != n) continue;
+                const char* mask = j == 0 && i == 0 ? "111000" : j == 0 && i == n ? "011000" : "001000";
+                t << "constraint 1 " << node(i, j) << " " << mask << "\n";
+            }
+        t << "loadset 1 title=Squeeze\n";
+        for (int j = 0; j <= n; ++j) {
+            const double f = q * b / n * (j == 0 || j == n ? 0.5 : 1);
+            t << "load 1 force " << node(n, j) << " " << -f << " - -\nload 1 force " << node(0, j) << " " << f
+              << " - -\n";
         }
-    t << "loadset 1 title=Squeeze\n";
-    for (int j = 0; j <= n; ++j) {
-        const double f = q * b / n * (j == 0 || j == n ? 0.5 : 1);
-        t << "load 1 force " << node(n, j) << " " << -f << " - -\nload 1 force " << node(0, j) << " " << f << " - -\n";
+        TempFolder dir;
+        std::string road;
+        // Dialog 236: the fifth type (Buckling), three factors, the load set as the step's loads.
+        const std::string listing =
+            CcxRoadSolve(dir, t.str(), "<@19000><DOWN><DOWN><DOWN><DOWN><@11401>3<@14002><SP><OK>", &road);
+        std::vector<double> factors;
+        std::istringstream lines(listing);
+        std::string line;
+        while (std::getline(lines, line)) {
+            double f;
+            if (line.find(" \"Buckling ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &f) == 1)
+                factors.push_back(f);
+        }
+        ASSERT_EQ(factors.size(), 3u) << listing;
+        EXPECT_NE(road.find(triangles ? "128 three-node shells as 384 eight-node shells (S8R)"
+                                      : "64 buckling shells of type S4 as S8R"),
+                  std::string::npos)
+            << road;
+        const double D = E * thick * thick * thick / (12 * (1 - nu * nu));
+        const double critical = 4 * M_PI * M_PI * D / (b * b);
+        std::printf("%s: first buckling factor %.6g, the plate's %.6g (%+.2f %%)\n", triangles ? "Tria3" : "Quad4",
+                    factors[0] * q, critical, 100 * (factors[0] * q / critical - 1));
+        EXPECT_NEAR(factors[0] * q, critical, 0.02 * critical);
+        EXPECT_LT(factors[0], factors[1]);
     }
-    TempFolder dir;
-    std::string road;
-    // Dialog 236: the fifth type (Buckling), three factors, the load set as the step's loads.
-    const std::string listing =
-        CcxRoadSolve(dir, t.str(), "<@19000><DOWN><DOWN><DOWN><DOWN><@11401>3<@14002><SP><OK>", &road);
-    std::vector<double> factors;
-    std::istringstream lines(listing);
-    std::string line;
-    while (std::getline(lines, line)) {
-        double f;
-        if (line.find(" \"Buckling ") != std::string::npos && std::sscanf(line.c_str(), "set %*d %lf", &f) == 1)
-            factors.push_back(f);
-    }
-    ASSERT_EQ(factors.size(), 3u) << listing;
-    EXPECT_NE(road.find("64 buckling shells of type S4 as S8R"), std::string::npos) << road;
-    const double D = E * thick * thick * thick / (12 * (1 - nu * nu));
-    const double critical = 4 * M_PI * M_PI * D / (b * b);
-    EXPECT_NEAR(factors[0] * q, critical, 0.02 * critical);
-    EXPECT_LT(factors[0], factors[1]);
 }
 
 // A fixed-free chain of six equal springs (stiffness k) and six point masses m along X, held

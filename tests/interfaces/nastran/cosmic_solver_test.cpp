@@ -70,8 +70,9 @@ double CosmicDisplacement(const TarkoRun& run, int point, int component)
 // and tetrahedra), plates and a bar under every static load kind (a PLOAD turning against the plate
 // normal among them, gravity and temperatures), laminates of each card, a plate with a point mass
 // at grid temperatures of no default, a PIHEX with a blank CID, a plate's modes asked by inverse
-// power (the export asks the tridiagonal method: Givens stops on the massless rotations) and a
-// chain of springs and CONM1 masses along Y.
+// power (the export asks the tridiagonal method: Givens stops on the massless rotations), a
+// chain of springs and CONM1 masses along Y, and a plate whose SPC1 continuation stands after
+// other cards (the solver sorts it after its card, as the reader does: once its support was lost).
 TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
 {
     if (!CosmicSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
@@ -93,6 +94,7 @@ TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
         {"cosmic_plate_modes.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "2"},
         // Method dialog: two roots wanted of a chain of two freedoms.
         {"cosmic_chain.nid", "<@11404>2<OK>\n<OK>\n<OK>\n<OK>\n", "2"},
+        {"cosmic_unsorted_continuation.nid", "<OK>\n<OK>\n<OK>\n<OK>\n", "1"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fixture);

@@ -353,8 +353,9 @@ TEST(BulkFieldInt, DigitsAndEveryOtherFormFollowTheFieldRules)
 // continuation it is. Another continuation in the named one's place tells a line lost between them
 // (a loss); no continuation at all is what other writers leave in a card's last field 10 (a note),
 // but this program's writer, whose block opens the bulk data, never does (a loss). A continuation
-// line apart from every card naming it (moved after another card, or its card lost) is named as a
-// loss, with the card that named it, once.
+// line moved after another card is read after the card whose mark names it, as the solver sorts
+// the bulk data (a note, the values whole), with the continuations that follow it; one apart from
+// every card (its card lost) is named as a loss once.
 TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
 {
     const auto pbar = [](const char* mark1, const char* mark2, bool first, bool second) {
@@ -368,12 +369,14 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
     const auto before_end = [](std::string deck, const std::string& line) {
         return deck.insert(deck.find("ENDDATA"), line);
     };
-    const char* const apart = "1 Continuation Line(s) Stand apart from any Card whose Mark Names them (mark +PA2): not read";
+    const char* const sorted = "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PA2): "
+                               "read after it, as the solver sorts the bulk data";
     const struct {
         const char* name;
         std::string deck;
         const char* said;  // nullptr: no word of the marks
         bool loss;
+        bool whole = false;  // read with the whole deck's values (where said is given)
     } rows[] = {
         {"plain marks", pbar("+PR2", "+PA2", true, true), nullptr, false},
         {"starred marks", pbar("+PBAR02*", "+PBAR03*", true, true), nullptr, false},
@@ -385,8 +388,12 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
          "BEGIN BULK\n$ ******\n$   Written by : TARKO\n" + pbar("+PR2", "+PA2", true, false).substr(11),
          "1 Card(s) of this Program's Deck Name a Continuation Line that does not Follow them (mark +PA2)", true},
         {"last continuation after the next card", before_end(pbar("+PR2", "+PA2", true, false), Card({"+PA2", "", "", "0.25"})),
-         apart, true},
-        {"the same in free field", before_end(pbar("+PR2", "+PA2", true, false), "+PA2,,,0.25\n"), apart, true},
+         sorted, false, true},
+        {"the same in free field", before_end(pbar("+PR2", "+PA2", true, false), "+PA2,,,0.25\n"), sorted, false, true},
+        {"both continuations after the next card",
+         before_end(pbar("+PR2", "+PA2", false, false),
+                    Card({"+PR2", "1.", "2.", "", "", "", "", "", "", "+PA2"}) + Card({"+PA2", "", "", "0.25"})),
+         "2 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PR2)", false, true},
         {"a continuation whose card is lost", before_end(pbar("+PR2", "+PA2", true, true), Card({"+PB2", "5."})),
          "1 Continuation Line(s) Stand apart from any Card whose Mark Names them (mark +PB2): not read", true},
     };
@@ -405,7 +412,7 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
         ASSERT_TRUE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 3));
         const double got[3] = {p.value[8], p.value[9], p.value[3]};
         if (row.name == rows[0].name) std::copy(got, got + 3, whole);
-        if (row.said == nullptr)
+        if (row.said == nullptr || row.whole)
             for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(got[k], whole[k]) << k;
     }
     EXPECT_NE(whole[0], 0.0);

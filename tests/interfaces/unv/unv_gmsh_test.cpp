@@ -2,6 +2,7 @@
 // compared with meshio's view of the same mesh, and what the writer writes is converted by gmsh and
 // compared with the mesh it came from.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/interfaces/unv/unv_fixture.h"
@@ -73,7 +74,7 @@ TEST_F(UnvTest, GmshFileReadsAsMeshioSeesIt)
     EXPECT_GT(tetra10, 0);
     EXPECT_GT(tria6, 0);
     EXPECT_GT(line2, 0);
-    EXPECT_TRUE(Printed("Skipping MidNode for Element"));
+    EXPECT_TRUE(Printed("Skipping MidNode for ")) << "named once for the file, with the count";
     WriteModelMsh(File("model.msh"));
     // gmsh's lines have three nodes and ours two: they are counted above, not compared.
     EXPECT_EQ(Compare(File("box.msh"), File("model.msh"), "--skip line3 line"), "same\n");
@@ -88,4 +89,66 @@ TEST_F(UnvTest, GmshOpensWhatTheWriterWrites)
     WriteModelMsh(File("model.msh"));
     MeshTest_Shell("cd " + dir + " && gmsh -0 out.unv -format msh22 -o back.msh > /dev/null 2>&1");
     EXPECT_EQ(Compare(File("model.msh"), File("back.msh"), "--tol 1e-15"), "same\n");
+}
+
+// gmsh's files of physical groups and of second-order cells (three-node lines, nine-node quads and
+// 27-node bricks under the linear descriptors): the model takes no groups and keeps the corners,
+// and each drop is named once with the counts meshio finds in gmsh's own mesh of the geometry.
+TEST_F(UnvTest, GmshGroupsAndSecondOrderCellsAreNamedWithMeshiosCounts)
+{
+    if (std::system("command -v gmsh > /dev/null 2>&1 && /usr/bin/python3 -c 'import meshio' > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "gmsh or meshio is not installed";
+    Write("blk.geo",
+          "Point(1) = {0, 0, 0, 1}; Point(2) = {2, 0, 0, 1}; Point(3) = {2, 1, 0, 1}; Point(4) = {0, 1, 0, 1};\n"
+          "Line(1) = {1, 2}; Line(2) = {2, 3}; Line(3) = {3, 4}; Line(4) = {4, 1};\n"
+          "Curve Loop(1) = {1, 2, 3, 4}; Plane Surface(1) = {1};\n"
+          "Transfinite Curve{1, 3} = 4; Transfinite Curve{2, 4} = 3; Transfinite Surface{1}; Recombine Surface{1};\n"
+          "Extrude {0, 0, 1} { Surface{1}; Layers{2}; Recombine; }\n"
+          "Physical Volume(\"block\") = {1};\nPhysical Surface(\"base\") = {1};\nPhysical Curve(\"edge\") = {1, 2};\n");
+    Write("counts.py",
+          "import sys, meshio\nm = meshio.read(sys.argv[1])\ngroups = {}\n"
+          "for block, tags in zip(m.cells, m.cell_data['gmsh:physical']):\n"
+          "    for cell, tag in zip(block.data, tags):\n"
+          "        g = groups.setdefault((block.dim, int(tag)), [0, set()])\n"
+          "        g[0] += 1\n        g[1].update(cell.tolist())\n"
+          "n = lambda t: sum(len(b.data) for b in m.cells if b.type == t)\n"
+          "print(len(groups), sum(g[0] for g in groups.values()), sum(len(g[1]) for g in groups.values()),\n"
+          "      n('line3'), n('quad9'), n('hexahedron27'))\n");
+    MeshTest_Shell("cd " + dir + " && gmsh -3 -order 2 blk.geo -format msh22 -o blk.msh > /dev/null 2>&1");
+    long groups = 0, elements = 0, nodes = 0, line3 = 0, quad9 = 0, hex27 = 0;
+    ASSERT_EQ(std::sscanf(MeshTest_Shell("cd " + dir + " && /usr/bin/python3 counts.py blk.msh").c_str(),
+                          "%ld %ld %ld %ld %ld %ld", &groups, &elements, &nodes, &line3, &quad9, &hex27),
+              6);
+    ASSERT_EQ(groups, 3);
+    ASSERT_GT(line3 * quad9 * hex27, 0);
+    for (const int savedNodes : {0, 1}) {
+        SCOPED_TRACE(savedNodes ? "groups of nodes and elements" : "groups of elements");
+        MeshTest_Shell("cd " + dir + " && gmsh -3 -order 2 blk.geo -format unv -setnumber Mesh.SaveGroupsOfNodes " +
+                       std::to_string(savedNodes) + " -o blk.unv > /dev/null 2>&1");
+        ClearModel();
+        const int32_t before = Msg_LineCount();
+        ASSERT_TRUE(Unv_ReadFile(File("blk.unv").c_str())) << LastLine();
+        char line[200];
+        std::snprintf(line, sizeof line, "Skipping %ld Group(s) of Dataset(s) 2477 (members: %ld Node(s), %ld Element(s)): "
+                      "not read", groups, savedNodes ? nodes : 0L, elements);
+        EXPECT_TRUE(Printed(line)) << line;
+        std::snprintf(line, sizeof line, "Skipping MidNode for %ld Element(s) (Element ", line3);
+        EXPECT_TRUE(Printed(line)) << line;
+        std::snprintf(line, sizeof line, "Skipping %ld Node(s) of %ld Element(s) past the nodes of their descriptors",
+                      5 * quad9 + 19 * hex27, quad9 + hex27);
+        EXPECT_TRUE(Printed(line)) << line;
+        int32_t lines = 0;
+        for (int32_t i = before + 1; i <= Msg_LineCount(); ++i)
+            lines += Line(i).find("Skipping") != std::string::npos || Line(i).find("Bad Geometry") != std::string::npos;
+        EXPECT_EQ(lines, 3) << "each drop once for the file";
+        long quads = 0, bricks = 0, beams = 0;
+        for (const auto& [id, e] : MeshTest_Read().elements) {
+            quads += e.topology == TOPO_QUAD4 && e.node[4] == 0;
+            bricks += e.topology == TOPO_BRICK8;
+            beams += e.topology == TOPO_LINE2;
+        }
+        EXPECT_EQ(quads, quad9);
+        EXPECT_EQ(bricks, hex27);
+        EXPECT_EQ(beams, line3);
+    }
 }

@@ -168,12 +168,25 @@ TEST_F(UnvTest, DescriptorsPlaceTheirNodes)
     std::vector<int32_t> many(40);
     for (int32_t k = 0; k < 40; ++k) many[k] = k % 20 + 1;
     element(8, 115, many);
+    // A mesh program's nine-node quad under the four-node descriptor, a second three-node beam and
+    // a cubic triangle: each drop named once for the dataset, with its count.
+    element(9, 94, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    element(10, 24, {4, 5, 6}, true);
+    element(11, 43, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     ASSERT_TRUE(ReadText(Nodes(20) + Dataset(2412, body)));
+    int32_t midsideLines = 0;
+    for (int32_t i = 1; i <= Msg_LineCount(); ++i) midsideLines += Line(i).find("MidNode") != std::string::npos;
+    EXPECT_EQ(midsideLines, 1);
+    EXPECT_TRUE(Printed("Skipping MidNode for 3 Element(s) (Element 1 first): corners kept"));
+    EXPECT_TRUE(Printed("Skipping 5 Node(s) of 1 Element(s) past the nodes of their descriptors (Element 9 first: 9 "
+                        "nodes, descriptor 94 takes 4): the first ones kept"));
+    const ElementRecord quad = Element(9);
+    EXPECT_EQ(quad.topology, TOPO_QUAD4);
+    for (int32_t k = 0; k < 20; ++k) EXPECT_EQ(quad.node[k], k < 4 ? k + 1 : 0) << k;
     const ElementRecord beam = Element(1);
     EXPECT_EQ(beam.elemType, ELEM_BEAM);
     EXPECT_EQ(beam.node[0], 1);
     EXPECT_EQ(beam.node[1], 3);
-    EXPECT_TRUE(Printed("Skipping MidNode for Element 1."));
     EXPECT_EQ(Element(2).formulation & UNV_PLANE_STRESS_BIT, UNV_PLANE_STRESS_BIT);
     const ElementRecord hex = Element(3);
     const int32_t hexSlots[20] = {0, 8, 1, 9, 2, 10, 3, 11, 12, 13, 14, 15, 4, 16, 5, 17, 6, 18, 7, 19};
@@ -249,4 +262,48 @@ TEST_F(UnvTest, ElementsNamingMissingPropertiesGetOnePerNumberAndType)
     ASSERT_TRUE(Db_Read(solid, &p));
     EXPECT_EQ(p.propType, ELEM_SOLID);
     EXPECT_EQ(Db_CountRecords(DBT_PROPERTY), 3);
+}
+
+// The model takes no groups from the file: a group dataset's groups are counted with their members
+// by kind and named as a loss once, one without groups is a note, and a group whose member lines
+// do not fill its count (a line lost, added or moved) ends the dataset there by name.
+TEST_F(UnvTest, GroupDatasetsAreNamedWithTheirGroupsAndMembers)
+{
+    // Members two to a line; gmsh ends its run of nodes on a line of its own before the elements.
+    const std::string fixed = "         1         0         0         0         0         0         0         3\nfixed\n"
+                              "         7         1         0         0         7         2         0         0\n"
+                              "         7         3         0         0\n";
+    const std::string plate = "         2         0         0         0         0         0         0         3\nplate\n"
+                              "         8         1         0         0         8         2         0         0\n"
+                              "         8         3         0         0\n";
+    const std::string mixed = "         3         0         0         0         0         0         0         3\nmixed\n"
+                              "         9         1         0         0         7         3         0         0\n"
+                              "         7         4         0         0\n";
+    const std::string lineLost = "         4         0         0         0         0         0         0         4\nshort\n"
+                                 "         7         1         0         0         7         2         0         0\n";
+    const struct {
+        const char* what;
+        std::string datasets;
+        std::vector<const char*> lines;
+    } CASES[] = {
+        {"groups of nodes and of elements", Dataset(2477, fixed + plate),
+         {"Skipping 2 Group(s) of Dataset(s) 2477 (members: 3 Node(s), 3 Element(s)): not read"}},
+        {"the older dataset, a member of another kind", Dataset(2467, plate + mixed),
+         {"Skipping 2 Group(s) of Dataset(s) 2467 (members: 2 Node(s), 3 Element(s), 1 other(s)): not read"}},
+        {"no groups", Dataset(2477, ""), {"Passing over 1 empty Dataset(s) 2477: they hold no values"}},
+        {"a member line lost", Dataset(2477, plate + lineLost),
+         {"Skipping 2 Group(s) of Dataset(s) 2477 (members: 2 Node(s), 3 Element(s)): not read",
+          "Skipping the rest of 1 Dataset(s) 2477: a record's lines do not have the dataset's layout"}},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        ClearModel();
+        const int32_t before = Msg_LineCount();
+        ASSERT_TRUE(ReadText(Nodes(4) + c.datasets)) << LastLine();
+        EXPECT_EQ(Db_CountRecords(DBT_NODE), 4);
+        int32_t named = 0;
+        for (int32_t i = before + 1; i <= Msg_LineCount(); ++i) named += Line(i).find("Group(s)") != std::string::npos;
+        for (const char* line : c.lines) EXPECT_TRUE(Printed(line)) << line << "\n" << LastLine();
+        EXPECT_EQ(named, c.lines[0][0] == 'S' ? 1 : 0) << "once for the dataset number";
+    }
 }

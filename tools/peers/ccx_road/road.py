@@ -168,8 +168,8 @@ def in_plane_point_loads(filtered):
     normals = node_shell_normals(model)
     forces = deck_forces(cards, node_sets(cards), transform_axes(cards, model, node_sets(cards)))
     # At a border node what stays a point load is judged, not the node's whole force: a force
-    # tipped a little out of the plane whose part in it is a line load's leaves only its part
-    # across the plane at its node.
+    # tipped out of the plane whose part in it is a line load's leaves none (its part across the
+    # plane stays at its node, see edge_forces).
     left = {}
     for (n, dof), v in ROAD_BACK["point_forces"].items():
         left.setdefault(n, [0.0, 0.0, 0.0])[dof - 1] += v
@@ -178,8 +178,8 @@ def in_plane_point_loads(filtered):
     # A force tipped out of the plane is a point load in it for its part in the plane (a corner's
     # force tipped 10 degrees came 3.5 % off on the refined form, unsaid); only one along the
     # normal within IN_PLANE_ANGLE is none.
-    return sorted(n for n in points if n in forces and along_normal(force(n), normals.get(n)) is not True
-                  and any(v != 0 for v in force(n)))
+    return sorted(n for n in points if n in forces and along_normal(forces[n][0], normals.get(n)) is not True
+                  and along_normal(force(n), normals.get(n)) is not True and any(v != 0 for v in force(n)))
 
 
 def skewed_quadrilaterals(filtered):
@@ -259,16 +259,63 @@ def enforced_bending(cards, sets, axes, normals):
         turning = {n for n in moved if any((n, d) in step for d in (4, 5, 6))}
         for n, (u, r) in moved.items():
             others = set(across) - {n} | turning - {n}
-            if any(v != 0 for v in u) and in_plane(u, normals[n]) is not True:
+            # A motion tipped out of the plane by less than IN_PLANE_ANGLE still bends it (a
+            # corner of a cantilever of three-node shells lifted by 3 degrees' worth of its pull
+            # in the plane came 13 % off across at the other corner, unsaid).
+            if any(v != 0 for v in u) and not across_share(u, normals[n]) <= ACROSS_SHARE:
                 w = dot(u, normal[n])
                 if math.isnan(w) or turning - {n} or any(across[m] != w for m in set(across) - {n}):
                     lifted.add(n)
             size = math.sqrt(dot(r, r))
             # A turn about the plates' normal alone bends nothing.
             if any(v != 0 for v in r) and others and (math.isnan(size) or any(
-                    abs(dot(r, a)) < math.cos(math.radians(IN_PLANE_ANGLE)) * size for a in normals[n])):
+                    size * size - dot(r, a) ** 2 > (ACROSS_SHARE * size) ** 2 for a in normals[n])):
                 turned.add(n)
     return sorted(lifted), sorted(turned)
+
+
+def enforced_points(filtered):
+    """The nodes of shells whose translation in the plates' plane a step gives a value, where other
+    nodes hold the plates too, and no neighbour along a side of the shells' border holds those
+    freedoms (or the node lies inside the shells): the refined form's nodes amid the sides round such
+    a node go free, so it moves the shells near it as a point load would (a tip corner of a
+    cantilever strip of 10 x 2 cells moved in its plane came 2.2 % off NASTRAN-95's four-node shells,
+    3.6 % off its three-node ones). Of the last translation (ROAD_BACK["edges"])."""
+    edges = ROAD_BACK["edges"]
+    if not edges:
+        return []
+    cards = split_cards(filtered)[1]
+    model = Model(cards)
+    for e, (kind, nodes) in list(model.elements.items()):
+        model.elements[e] = (PLATE_KINDS.get(kind, kind), nodes)
+    normals = node_shell_normals(model)
+    sets = node_sets(cards)
+    axes = transform_axes(cards, model, sets)
+    border = {}
+    for edge, (count, _) in edges.items():
+        if count == 1:
+            for a, b in (edge, edge[::-1]):
+                border.setdefault(a, []).append(b)
+    out = set()
+    for step in step_conditions(cards, sets):
+        held = {n for n, dof in step if 1 <= dof <= 3}
+        for n in held:
+            if n not in normals or len(held - {n}) == 0:
+                continue
+            dofs = [d for d in (1, 2, 3) if step.get((n, d), 0) != 0]
+            if not dofs:
+                continue
+            own = axes.get(n, GLOBAL_AXES) if n in axes else GLOBAL_AXES
+            u = [0.0] * 3
+            for d in dofs:
+                for j in range(3):
+                    u[j] += float("nan") if own is None else step[(n, d)] * own[d - 1][j]
+            if along_normal(u, normals[n]) is True:
+                continue
+            # A node of a held run of the border (an end moved whole) takes its sides' nodes with it.
+            if not any(all((m, d) in step for d in dofs) for m in border.get(n, ())):
+                out.add(n)
+    return sorted(out)
 
 
 def plates_bend(filtered):
@@ -519,34 +566,46 @@ def main(usage=""):
             parts, first = {}, list(translations)
             translated = translate(filtered, translations, spare, clamp, massless, floor, parts)
             points = in_plane_point_loads(filtered)
+            moved = enforced_points(filtered)
             border = {n for edge, (count, _) in ROAD_BACK["edges"].items() if count == 1 for n in edge}
             where = ("on the border of shells, the loads of no uniform line load" if set(points) <= border else
                      "inside the shells" if not set(points) & border else
                      "on the border of shells (the loads of no uniform line load) and inside them")
-            bending = plates_bend(filtered) if points else None
-            if points and bending:
-                # The plates bend too: CalculiX's own coarse shells would bend too stiffly, so the
-                # refined form stays, its point loads said once.
-                translations[:] = [t for t in translations if not t.startswith("nodal forces at %d border nodes" % len(
-                    ROAD_BACK["point_loads"]))]
-                # Near those nodes the answer is not the deck's shells': a loss, named once.
-                ROAD_BACK["losses"].append(
-                    "nodal forces in the plates' plane at %s %s: applied at their nodes as point loads on the "
-                    "shells' refined form, which the plates keep as they also bend (%s): the stretching is that of "
-                    "point loads on the refined form, not that of the deck's shells (an element away from such a "
-                    "force four-node shells came 3 to 4 %% off, three-node ones 20 %%; a strip of 10 x 2 cells pulled "
-                    "across at a tip corner 3.5 %% and 84 %% at its tip)"
-                    % (node_list(points), where, bending))
-            elif points:
+            bending = plates_bend(filtered) if points or moved else None
+            if (points or moved) and bending:
+                if points:
+                    # The plates bend too: CalculiX's own coarse shells would bend too stiffly, so the
+                    # refined form stays, its point loads said once.
+                    spread = "nodal forces at %d border nodes" % len(ROAD_BACK["point_loads"])
+                    translations[:] = [t for t in translations if not t.startswith(spread)]
+                    # Near those nodes the answer is not the deck's shells': a loss, named once.
+                    ROAD_BACK["losses"].append(
+                        "nodal forces in the plates' plane at %s %s: applied at their nodes as point loads on the "
+                        "shells' refined form, which the plates keep as they also bend (%s): the stretching is that "
+                        "of point loads on the refined form, not that of the deck's shells (an element away from such a "
+                        "force four-node shells came 3 to 4 %% off, three-node ones 20 %%; a strip of 10 x 2 cells "
+                        "pulled across at a tip corner 3.5 %% and 84 %% at its tip)"
+                        % (node_list(points), where, bending))
+                if moved:
+                    # As a point load: near such a node the refined form moves the shells otherwise.
+                    ROAD_BACK["losses"].append(
+                        "translations in the plates' plane enforced at %s, where other nodes hold the plates and "
+                        "their neighbours along the border do not hold them: applied on the shells' refined form, "
+                        "which the plates keep as they also bend (%s), whose nodes amid the sides round them go free: "
+                        "near those nodes the stretching is that of a point load on the refined form, not that of "
+                        "the deck's shells (a tip corner of a strip of 10 x 2 cells moved in its plane came 2.2 %% "
+                        "off with four-node shells, 3.6 %% with three-node ones)" % (node_list(moved), bending))
+            elif points or moved:
                 # The refined shells would change the deck's answer near its point loads: the plates
                 # as written.
                 parts, translations[:] = {}, first
                 translated = translate(filtered, translations, spare, clamp, massless, floor, parts, plain=True)
                 translations.append(
-                    "nodal forces in the plates' plane at %s %s: the shells go as the deck gives them (CalculiX's "
-                    "own), whose nodes take them as the deck's shells do (on the shells' refined form they would "
-                    "stretch them otherwise near their nodes; CalculiX's own four-node and three-node shells bend "
-                    "too stiffly on a coarse mesh)" % (node_list(points), where))
+                    "%s: the shells go as the deck gives them (CalculiX's own), whose nodes take them as the deck's "
+                    "shells do (on the shells' refined form they would stretch them otherwise near their nodes; "
+                    "CalculiX's own four-node and three-node shells bend too stiffly on a coarse mesh)" % " and ".join(
+                        ["nodal forces in the plates' plane at %s %s" % (node_list(points), where)] * bool(points) +
+                        ["translations in the plates' plane enforced at %s" % node_list(moved)] * bool(moved)))
                 skewed = skewed_quadrilaterals(filtered)
                 if skewed:
                     # CalculiX's own four-node shell stretches a cell of no parallelogram otherwise

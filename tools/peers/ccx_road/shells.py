@@ -344,6 +344,11 @@ def buckling_shells(cards, model, log):
     the road says so."""
     if not any(c.keyword == "*BUCKLE" for c in cards):
         return cards
+    # A model with triangles goes as parts (see plate_shells): CalculiX's six-node shell buckles too
+    # late on a coarse mesh (a simply supported square of 8 by 8 cells of two triangles each by
+    # 17 %, of 16 by 16 by 3 %), its parts within 1.5 %.
+    if any(kind == "S3" for kind, _ in model.elements.values()):
+        return cards
     short = {e for e, (kind, nodes) in model.elements.items() if kind in ("S4", "S4R", "S3")}
     if not short:
         return cards

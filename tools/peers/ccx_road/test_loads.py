@@ -5,7 +5,7 @@ import unittest
 from ccx_road.deck import ROAD_BACK, Model, dot, fields, node_sets, split_cards, transform_axes
 from ccx_road.loads import global_holds, shared_directions, uniform_line_loads
 from ccx_road.reactions import loads_by_node
-from ccx_road.road import in_plane, in_plane_point_loads, plates_bend, translate
+from ccx_road.road import enforced_points, in_plane, in_plane_point_loads, plates_bend, translate
 
 
 def strip(loads, kind="S4"):
@@ -407,6 +407,24 @@ class PlainFormTest(unittest.TestCase):
         translate(deck, [])
         self.assertEqual(in_plane_point_loads(deck), [])
 
+    def test_a_force_across_a_tilted_plate_leaves_the_line_load_in_its_plane(self):
+        # The strip tilted 30 degrees about X, its end sheared along the plane as a line load, a
+        # force across the plane at one end corner: that part stays at its node, the rest is the
+        # line load (every end force was once left a point load in the plane).
+        c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
+        shear = ["%d, 2, %.12g" % (n, 500 * c) for n in (3, 6)] + ["%d, 3, %.12g" % (n, 500 * s) for n in (3, 6)]
+        deck = strip(["6, 2, %.12g" % (-20 * s), "6, 3, %.12g" % (20 * c)] + shear)
+        for k in range(6):
+            x, y = (0, 50, 100)[k % 3], 10 * (k // 3)
+            deck[1 + k] = "%d, %d, %.12g, %.12g" % (k + 1, x, y * c, y * s)
+        deck[deck.index("ALL, 3, 3")] = "2, 3, 3"
+        out = translate(deck, [])
+        self.assertEqual(in_plane_point_loads(deck), [])
+        self.assertEqual(plates_bend(deck), "nodal forces across the plates' plane at 1 node (6)")
+        loads = cload(out)
+        for dof, want in ((2, 1000 * c - 20 * s), (3, 1000 * s + 20 * c)):
+            self.assertAlmostEqual(sum(v for (n, d), v in loads.items() if d == dof), want, places=6)
+
     def test_plates_that_also_bend_keep_the_refined_form(self):
         # The corner's pull alone leaves the plates unbent; a transverse force anywhere, a moment at
         # a shell node or a pressure bends them (CalculiX's own coarse shells would be too stiff).
@@ -423,6 +441,9 @@ class PlainFormTest(unittest.TestCase):
                                     (["3, 1, 500."], ["*BOUNDARY", "6, 3, 3, 0.5"],
                                      "translations across the plates' plane enforced at 1 node (6)"),
                                     (["3, 1, 500."], ["*BOUNDARY", "6, 2, 2, 0.5"], None),
+                                    # Tipped out of the plane by 3 degrees, a motion in it bends it too.
+                                    (["3, 1, 500."], ["*BOUNDARY", "6, 2, 2, 0.5", "6, 3, 3, 0.026"],
+                                     "translations across the plates' plane enforced at 1 node (6)"),
                                     (["3, 1, 500."], ["*BOUNDARY", "6, 4, 4, 0.01"], "turns enforced at 1 node (6)"),
                                     # A later eigenvalue step's modes bend the plates.
                                     (["3, 1, 500."], ["*END STEP", "*STEP", "*FREQUENCY", "4"],
@@ -440,6 +461,23 @@ class PlainFormTest(unittest.TestCase):
         at = deck.index("*BOUNDARY")
         deck[at + 1:at + 4] = ["1, 1, 6"]
         self.assertIsNone(plates_bend(deck[:-1] + ["*BOUNDARY", "1, 3, 3, 0.5", "1, 5, 5, 0.01"] + deck[-1:]))
+
+    def test_a_lone_node_moved_in_the_plane_is_a_point_load_of_the_refined_form(self):
+        # The strip's far corner moved along it alone is a point in the plane; the whole far end
+        # moved, or the corner moved across the plane, or the strip held at that node alone, not.
+        for extra, moved in ((["6, 1, 1, 0.5"], [6]), (["3, 1, 1, 0.5", "6, 1, 1, 0.5"], []),
+                             (["6, 1, 1, 0.5", "6, 3, 3, 0.1"], [6]), (["6, 3, 3, 0.5"], [])):
+            with self.subTest(extra=extra):
+                deck = strip(["3, 1, 500."])
+                deck = deck[:-1] + ["*BOUNDARY"] + extra + deck[-1:]
+                translate(deck, [])
+                self.assertEqual(enforced_points(deck), moved)
+        deck = strip([])
+        at = deck.index("*BOUNDARY")
+        deck[at + 1:at + 4] = ["6, 1, 6"]
+        deck = deck[:-1] + ["*BOUNDARY", "6, 1, 1, 0.5"] + deck[-1:]
+        translate(deck, [])
+        self.assertEqual(enforced_points(deck), [])
 
     def test_a_load_normal_to_a_curved_panel_is_not_in_its_plane(self):
         # The shells round a border node of a panel of radius 100 tilt from its radius by half their

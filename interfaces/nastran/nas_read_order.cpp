@@ -1,0 +1,194 @@
+// Continuation lines out of order: the solver sorts the bulk data, each continuation line after
+// the card line whose field 10 names it, wherever it stands. The look at the order of the lines
+// rides on the read of the deck's ends; a deck with lines to move is read from a copy sorted so.
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/util/file_util.h"
+#include "interfaces/nastran/nas_read_internal.h"
+
+namespace {
+
+// A line as the deck reader takes it: uppercase, its line end and the blanks after it left out.
+std::string OrderReadForm(const char* line)
+{
+    std::string s(line, std::strcspn(line, "\r\n"));
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool OrderStartsWord(const std::string& s, const char* word)
+{
+    const size_t n = std::strlen(word);
+    return s.compare(0, n, word) == 0 && (s.size() == n || s[n] == ' ' || s[n] == ',' || s[n] == '\t' || s[n] == '$');
+}
+
+// The plain BEGIN BULK of the main model (its "$" comment cut).
+bool OrderMainBulkHeader(const std::string& s)
+{
+    if (!OrderStartsWord(s, "BEGIN")) return false;
+    std::string rest = s.substr(5, s.find('$') == std::string::npos ? std::string::npos : s.find('$') - 5);
+    for (char& c : rest)
+        if (c == ',' || c == '\t') c = ' ';
+    size_t a = rest.find_first_not_of(' ');
+    if (a == std::string::npos) return false;
+    size_t b = rest.find_last_not_of(' ');
+    return rest.substr(a, b - a + 1) == "BULK";
+}
+
+bool OrderEndDataLine(const std::string& s)
+{
+    return OrderStartsWord(s, "ENDDATA") || OrderStartsWord(s, "ENDATA") || s.compare(0, 8, "END DATA") == 0;
+}
+
+// One line of the deck through the scan; true when it is a line of the main bulk data the card
+// loop notes (not a comment, not blank, not a header or the end), its marks then in first/tenth.
+bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std::string* tenth)
+{
+    ++scan->line;
+    const std::string s = OrderReadForm(raw);
+    if (s.empty() || s[0] == '$') return false;
+    if (OrderStartsWord(s, "BEGIN")) {
+        const bool main = OrderMainBulkHeader(s);
+        if (main && !scan->inBulk) scan->orderKnown = 0;
+        scan->inBulk = 1;
+        scan->inPart = main ? 0 : 1;
+        if (!main) scan->orderKnown = 0;
+        return false;
+    }
+    if (!scan->inBulk) return false;
+    if (OrderEndDataLine(s)) {
+        scan->inBulk = 0;
+        return false;
+    }
+    if (scan->inPart) return false;
+    std::string ninth;
+    const bool known = Bulk_LineMarks(s.c_str(), first, &ninth, tenth);
+    const bool apart = known && first->size() > 1 && ((*first)[0] == '+' || (*first)[0] == '*') && scan->orderKnown &&
+                       !Bulk_SameMark(scan->orderMarks[1], *first) && !Bulk_SameMark(scan->orderMarks[0], *first);
+    if (apart) scan->apart.push_back(scan->line);
+    scan->orderKnown = known ? 1 : 0;
+    scan->orderMarks[0] = ninth;
+    scan->orderMarks[1] = *tenth;
+    return true;
+}
+
+}  // namespace
+
+void Bulk_ScanLineOrder(const char* line, void* context)
+{
+    std::string first, tenth;
+    OrderScanLine(static_cast<BulkOrderScan*>(context), line, &first, &tenth);
+}
+
+bool Bulk_SortContinuations(const char* path, const std::vector<int64_t>& apart, char* tempPath, long* moved,
+                            std::string* firstMark)
+{
+    *moved = 0;
+    if (apart.empty()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<std::string> lines;  // the deck's lines, each with its line end
+    std::vector<std::string> firsts, tenths;
+    std::vector<uint8_t> noted;      // a line of the main bulk data
+    BulkOrderScan scan;
+    for (std::string text; std::getline(in, text);) {
+        std::string first, tenth;
+        noted.push_back(OrderScanLine(&scan, text.c_str(), &first, &tenth) ? 1 : 0);
+        firsts.push_back(first);
+        tenths.push_back(tenth);
+        lines.push_back(text + (in.eof() ? "" : "\n"));
+    }
+    const std::set<int64_t> apartLines(apart.begin(), apart.end());
+    // Where each mark stands and which lines name it in field 10.
+    std::map<std::string, std::vector<size_t>> marked, naming;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!noted[i]) continue;
+        if (firsts[i].size() > 1 && (firsts[i][0] == '+' || firsts[i][0] == '*'))
+            marked[firsts[i].substr(1)].push_back(i);
+        if (tenths[i].size() > 1) naming[tenths[i].substr(1)].push_back(i);
+    }
+    // Each line apart, with the continuations that follow it in order, goes after the one card line
+    // whose field 10 names its mark, where that mark and that line are one of a kind.
+    std::vector<std::vector<size_t>> after(lines.size());
+    std::vector<uint8_t> movedLine(lines.size(), 0);
+    for (const int64_t at : apart) {
+        const size_t i = static_cast<size_t>(at - 1);
+        if (i >= lines.size() || !noted[i] || firsts[i].size() < 2) continue;
+        const std::string key = firsts[i].substr(1);
+        const auto m = marked.find(key);
+        const auto n = naming.find(key);
+        if (m == marked.end() || m->second.size() != 1 || n == naming.end() || n->second.size() != 1) continue;
+        const size_t parent = n->second[0];
+        std::vector<size_t> group{i};
+        for (size_t k = i + 1; k < lines.size() && noted[k] && apartLines.count(static_cast<int64_t>(k + 1)) == 0 &&
+                               firsts[k].size() > 1 && (firsts[k][0] == '+' || firsts[k][0] == '*');
+             ++k)
+            group.push_back(k);
+        bool inGroup = false;
+        for (const size_t g : group) inGroup = inGroup || g == parent;
+        if (inGroup) continue;
+        for (const size_t g : group) {
+            if (movedLine[g]) continue;
+            movedLine[g] = 1;
+            after[parent].push_back(g);
+        }
+        if (firstMark->empty()) *firstMark = firsts[i];
+    }
+    // The lines in their new order; a line left unwritten (moves that name each other) keeps the
+    // deck as it stands.
+    std::vector<size_t> order;
+    order.reserve(lines.size());
+    std::vector<size_t> stack;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (movedLine[i]) continue;
+        stack.push_back(i);
+        while (!stack.empty()) {
+            const size_t k = stack.back();
+            stack.pop_back();
+            order.push_back(k);
+            for (auto c = after[k].rbegin(); c != after[k].rend(); ++c) stack.push_back(*c);
+        }
+    }
+    long count = 0;
+    for (const uint8_t m : movedLine) count += m;
+    if (count == 0 || order.size() != lines.size()) return false;
+    std::error_code ec;
+    std::string folder = std::filesystem::temp_directory_path(ec).string();
+    if (ec || folder.empty()) folder = "/tmp";
+    std::string name = folder + "/NASXXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    std::FILE* out = fdopen(fd, "wb");
+    if (out == nullptr) {
+        close(fd);
+        unlink(name.c_str());
+        return false;
+    }
+    bool ok = true;
+    for (const size_t k : order) {
+        const std::string& l = lines[k];
+        ok = ok && std::fwrite(l.data(), 1, l.size(), out) == l.size();
+        if (!l.empty() && l.back() != '\n' && k != lines.size() - 1) ok = ok && std::fputc('\n', out) != EOF;
+    }
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok || name.size() >= FILE_MAX_PATH) {
+        unlink(name.c_str());
+        return false;
+    }
+    std::strcpy(tempPath, name.c_str());
+    *moved = count;
+    return true;
+}
