@@ -103,6 +103,7 @@ struct PageCheckState {
     bool directoryWritten = false;  // a save's directory written, its table not yet
     uint64_t directoryEnd = 0;
     uint32_t directoryCheck = 0;
+    uint64_t tableAt = 0;  // where "DBDir" holds a table the file's pages still match (0: none)
 };
 PageCheckState g_pageChecks;
 
@@ -169,6 +170,19 @@ void PageCheck_SayDamaged(const char* part)
                   part);
 }
 
+// Before the first write of the data stream since the file's table was read or written: the table
+// goes from the file, which holds none until the next save writes one. A session that ends unsaved
+// (killed, or a model worked on in its own file closed without saving) leaves pages changed and no
+// table that would call them damaged.
+void PageCheck_DropTableBeforeWrite()
+{
+    if (g_pageChecks.tableAt == 0 || !g_db.sub) return;
+    CfbStream* dir = nullptr;
+    if (Db_OpenStream(true, g_db.sub, DB_STREAM_DIR, &dir) == CFB_OK && Cfb_SetStreamSize(dir, g_pageChecks.tableAt) == CFB_OK)
+        g_pageChecks.tableAt = 0;
+    if (dir) Cfb_CloseStream(dir);
+}
+
 }  // namespace
 
 uint32_t Db_Crc32c(uint32_t crc, const void* bytes, size_t n)
@@ -203,6 +217,7 @@ uint32_t Db_DirectoryCheck(const DbTypeEntry* types, const DbSetNode* sets, int3
 
 int32_t Db_WriteData(uint64_t offset, const void* bytes, size_t len)
 {
+    PageCheck_DropTableBeforeWrite();
     const int32_t rc = Cfb_WriteStream(g_db.data, offset, bytes, len);
     if (rc == CFB_OK) PageCheck_NoteWritten(offset, (const uint8_t*)bytes, len, nullptr);
     return rc;
@@ -213,6 +228,7 @@ int32_t Db_WriteDataBehind(uint64_t offset, uint8_t* ring, size_t len)
     // The buffer goes to the writer: its checks are taken while it is still ours.
     std::vector<uint32_t> checks(len / DB_PAGE_SIZE + 1);
     for (size_t i = 0; i + DB_PAGE_SIZE <= len; i += DB_PAGE_SIZE) checks[i / DB_PAGE_SIZE] = Db_PageCheck(ring + i);
+    PageCheck_DropTableBeforeWrite();
     const int32_t rc = Cfb_WriteStreamBehind(g_db.data, offset, ring, len);
     if (rc == CFB_OK) PageCheck_NoteWritten(offset, nullptr, len, checks.data());
     return rc;
@@ -222,6 +238,7 @@ int32_t Db_SetDataSize(uint64_t bytes)
 {
     uint64_t before = 0;
     if (Cfb_GetStreamSize(g_db.data, &before) != CFB_OK) before = 0;
+    PageCheck_DropTableBeforeWrite();
     const int32_t rc = Cfb_SetStreamSize(g_db.data, bytes);
     if (rc == CFB_OK) PageCheck_NoteResized(before, bytes);
     return rc;
@@ -231,6 +248,7 @@ int32_t Db_GrowDataZeroed(uint64_t bytes)
 {
     uint64_t before = 0;
     if (Cfb_GetStreamSize(g_db.data, &before) != CFB_OK) before = 0;
+    PageCheck_DropTableBeforeWrite();
     const int32_t rc = Cfb_GrowStreamZeroed(g_db.data, bytes);
     if (rc == CFB_OK) PageCheck_NoteResized(before, bytes);
     return rc;
@@ -287,6 +305,7 @@ bool Db_ReadPageChecks(CfbStream* dir, uint64_t at, uint32_t dirCheck, int32_t p
     g_pageChecks.check = std::move(checks);
     g_pageChecks.known.assign(g_pageChecks.check.size(), 1);
     g_pageChecks.held = true;
+    g_pageChecks.tableAt = at;
     return true;
 }
 
@@ -294,6 +313,7 @@ void Db_NoteDirectoryWritten(uint64_t end, uint32_t dirCheck)
 {
     g_pageChecks.directoryWritten = true;
     g_pageChecks.directoryEnd = end;
+    g_pageChecks.tableAt = 0;  // the directory's write ended the stream with it
     g_pageChecks.directoryCheck = dirCheck;
 }
 
@@ -336,5 +356,6 @@ bool Db_WritePageChecks(const void* header, size_t bytes)
         Msg_Print(MSGF_ERROR, MSG_DIRECTORY_WRITE_FAILED, 4L);
         return false;
     }
+    g_pageChecks.tableAt = at;
     return true;
 }

@@ -1,6 +1,7 @@
 // The model file's life through its scratch copy: create, open, modify, save, close and reopen;
 // the saved file read by an independent reader; saves that fail at every write; scratch names.
 #include "tests/core/model/model_fixture.h"
+#include "tests/support/page_checks.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -182,6 +183,22 @@ TEST_F(ModelFileTest, WithoutScratchFileTheModelFileIsWorkedOnDirectly)
     ASSERT_TRUE(Model_CloseFile(false));
     OpenModel(path);
     EXPECT_EQ(Diff(Snap(), s), "");
+    // Pages that reach the file before a save (the cache written back, as it is when it fills) and
+    // a close without saving: the file holds no check its pages no longer match, and opens as a
+    // file without the check does; the next save gives it one again.
+    ASSERT_TRUE(Write(DBT_NODE, 10, 10));
+    ASSERT_TRUE(Db_FlushCache());
+    ASSERT_TRUE(Model_CloseFile(false));
+    testing::internal::CaptureStdout();
+    OpenModel(path);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("damaged"), std::string::npos);
+    ASSERT_TRUE(Model_IsOpen());
+    ASSERT_TRUE(Write(DBT_NODE, 11, 11));
+    ASSERT_TRUE(Model_Save(false));
+    ASSERT_TRUE(Model_CloseFile(false));
+    std::string dirBytes;
+    ASSERT_TRUE(PageChecks_EditStream(path, DB_STREAM_DIR, [&](std::vector<uint8_t>& d) { dirBytes.assign(d.begin(), d.end()); }));
+    EXPECT_NE(dirBytes.find("PAGECHK1"), std::string::npos);
 }
 
 // Save As writes the whole model under a new name even when nothing changed; one that cannot write
