@@ -681,6 +681,35 @@ def uniform_stress_rings(model, runs, values, mids):
     return True
 
 
+def flat_node_normals(model, nodes):
+    """Node of NODES -> the unit normal of its shells, where it is a node of shells alone whose
+    normals agree within the digits' noise."""
+    normals, other = {}, set()
+    for kind, corners in model.elements.values():
+        sides = shell_sides(kind)
+        picked = [n for n in corners if n in nodes]
+        if not picked:
+            continue
+        if sides is None:
+            other.update(picked)
+            continue
+        c = [model.nodes.get(n) for n in corners[:4 if len(sides) in (4, 8) else 3]]
+        if None in c:
+            other.update(picked)
+            continue
+        normal = (cross(sub(c[2], c[0]), sub(c[3], c[1])) if len(c) == 4 else cross(sub(c[1], c[0]), sub(c[2], c[0])))
+        if dot(normal, normal) == 0:
+            other.update(picked)
+            continue
+        for n in picked:
+            normals.setdefault(n, []).append(unit(normal))
+    out = {}
+    for n, found in normals.items():
+        if n not in other and all(abs(dot(found[0], v)) >= 1 - 1e-9 for v in found):
+            out[n] = found[0]
+    return out
+
+
 def edge_forces(card, model, sets, axes, held):
     """Nodal forces at the corners of the border sides of four-node and three-node shells the road
     gives CalculiX with nodes along their sides (ROAD_BACK["edges"]). To the linear shell, nodal
@@ -736,6 +765,16 @@ def edge_forces(card, model, sets, axes, held):
         if key[0] in axes and abs(glob[key]) <= LINE_FIT * largest:
             glob[key] = 0.0
     order = glob_order + [key for key in order if key[0] in unknown]
+    # At a node of flat shells a force's part across them is no line load's: it stays at its node,
+    # and the part in the plane is judged alone (a tilted plate under a uniform stress with one
+    # border force tipped across it had every border force left as a point load).
+    across = {}
+    for n, normal in flat_node_normals(model, {n for n, _ in glob}).items():
+        a = sum(glob.get((n, k + 1), 0.0) * normal[k] for k in range(3))
+        if abs(a) > LINE_FIT * largest:
+            across[n] = scale(normal, a)
+            for k in range(3):
+                glob[(n, k + 1)] = glob.get((n, k + 1), 0.0) - across[n][k]
     out, spread, points = dict(glob), 0, set()
     out.update((key, v) for key, v in forces.items() if key[0] in unknown)
     runs = [(run, run_nodes(run)) for run in border_runs(model, border)]
@@ -789,9 +828,17 @@ def edge_forces(card, model, sets, axes, held):
                             out[(n, dof)] = 0.0
                         out[(n, dof)] += v
             spread += len(nodes)
+    # The parts across stay point loads, said with the others.
+    for n, part in across.items():
+        points.add(n)
+        for k in range(3):
+            ROAD_BACK["point_forces"][(n, k + 1)] = ROAD_BACK["point_forces"].get((n, k + 1), 0.0) + part[k]
     ROAD_BACK["point_loads"] = ROAD_BACK.get("point_loads", set()) | points
     if not spread:
         return
+    for n, part in across.items():
+        for k in range(3):
+            out[(n, k + 1)] = out.get((n, k + 1), 0.0) + part[k]
     # Back in the axes of each node's own system, which the card's freedoms follow.
     for n in sorted({n for n, _ in order if n in axes and n not in unknown}):
         own = axes[n]

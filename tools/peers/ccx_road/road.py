@@ -168,8 +168,8 @@ def in_plane_point_loads(filtered):
     normals = node_shell_normals(model)
     forces = deck_forces(cards, node_sets(cards), transform_axes(cards, model, node_sets(cards)))
     # At a border node what stays a point load is judged, not the node's whole force: a force
-    # tipped a little out of the plane whose part in it is a line load's leaves only its part
-    # across the plane at its node.
+    # tipped out of the plane whose part in it is a line load's leaves none (its part across the
+    # plane stays at its node, see edge_forces).
     left = {}
     for (n, dof), v in ROAD_BACK["point_forces"].items():
         left.setdefault(n, [0.0, 0.0, 0.0])[dof - 1] += v
@@ -178,8 +178,8 @@ def in_plane_point_loads(filtered):
     # A force tipped out of the plane is a point load in it for its part in the plane (a corner's
     # force tipped 10 degrees came 3.5 % off on the refined form, unsaid); only one along the
     # normal within IN_PLANE_ANGLE is none.
-    return sorted(n for n in points if n in forces and along_normal(force(n), normals.get(n)) is not True
-                  and any(v != 0 for v in force(n)))
+    return sorted(n for n in points if n in forces and along_normal(forces[n][0], normals.get(n)) is not True
+                  and along_normal(force(n), normals.get(n)) is not True and any(v != 0 for v in force(n)))
 
 
 def skewed_quadrilaterals(filtered):

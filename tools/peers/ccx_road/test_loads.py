@@ -407,6 +407,24 @@ class PlainFormTest(unittest.TestCase):
         translate(deck, [])
         self.assertEqual(in_plane_point_loads(deck), [])
 
+    def test_a_force_across_a_tilted_plate_leaves_the_line_load_in_its_plane(self):
+        # The strip tilted 30 degrees about X, its end sheared along the plane as a line load, a
+        # force across the plane at one end corner: that part stays at its node, the rest is the
+        # line load (every end force was once left a point load in the plane).
+        c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
+        shear = ["%d, 2, %.12g" % (n, 500 * c) for n in (3, 6)] + ["%d, 3, %.12g" % (n, 500 * s) for n in (3, 6)]
+        deck = strip(["6, 2, %.12g" % (-20 * s), "6, 3, %.12g" % (20 * c)] + shear)
+        for k in range(6):
+            x, y = (0, 50, 100)[k % 3], 10 * (k // 3)
+            deck[1 + k] = "%d, %d, %.12g, %.12g" % (k + 1, x, y * c, y * s)
+        deck[deck.index("ALL, 3, 3")] = "2, 3, 3"
+        out = translate(deck, [])
+        self.assertEqual(in_plane_point_loads(deck), [])
+        self.assertEqual(plates_bend(deck), "nodal forces across the plates' plane at 1 node (6)")
+        loads = cload(out)
+        for dof, want in ((2, 1000 * c - 20 * s), (3, 1000 * s + 20 * c)):
+            self.assertAlmostEqual(sum(v for (n, d), v in loads.items() if d == dof), want, places=6)
+
     def test_plates_that_also_bend_keep_the_refined_form(self):
         # The corner's pull alone leaves the plates unbent; a transverse force anywhere, a moment at
         # a shell node or a pressure bends them (CalculiX's own coarse shells would be too stiff).
