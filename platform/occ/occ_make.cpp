@@ -34,6 +34,8 @@
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeExtend.hxx>
 #include <ShapeFix_Shape.hxx>
+#include <ShapeFix_Wireframe.hxx>
+#include <Precision.hxx>
 #include <ShapeUpgrade_FaceDivide.hxx>
 #include <ShapeUpgrade_ShapeDivide.hxx>
 #include <ShapeUpgrade_SplitSurface.hxx>
@@ -377,9 +379,27 @@ int32_t Occ_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
         // The pieces' new seams and poles are made consistent with their faces.
         ShapeFix_Shape fix(split.Result());
         fix.Perform();
-        const TopoDS_Shape r = fix.Shape();
+        TopoDS_Shape r = fix.Shape();
         Handle(ShapeBuild_ReShape) ctx = split.GetContext();
         Handle(ShapeBuild_ReShape) fixed = fix.Context();
+        // A boundary that runs round the seam (a hole through a surface of revolution) has a
+        // half-way vertex of its own a hair beside the cut: the edge between them, shorter than
+        // the kit's confusion, is merged into its neighbour (a STEP reader dropped it and made the
+        // face half a turn too wide).
+        bool sliver = false;
+        for (TopExp_Explorer ex(r, TopAbs_EDGE); ex.More() && !sliver; ex.Next()) {
+            const TopoDS_Edge e = TopoDS::Edge(ex.Current());
+            GProp_GProps length;
+            if (!BRep_Tool::Degenerated(e)) BRepGProp::LinearProperties(e, length);
+            sliver = !BRep_Tool::Degenerated(e) && length.Mass() < Precision::Confusion();
+        }
+        if (sliver) {
+            ShapeFix_Wireframe wire(r);
+            wire.SetContext(fixed);
+            wire.SetPrecision(Precision::Confusion());
+            wire.ModeDropSmallEdges() = Standard_True;
+            if (wire.FixSmallEdges()) r = wire.Shape();
+        }
         auto pieces = [](const TopoDS_Shape& s, TopAbs_ShapeEnum kind, std::vector<TopoDS_Shape>* out) {
             if (s.IsNull()) return;
             if (s.ShapeType() == kind) out->push_back(s);

@@ -228,8 +228,12 @@ bool Iges_RevolvedOrigin(const IgesReaderState::Surface& e, const std::vector<in
     return found;
 }
 
-bool Iges_RevolvedImageLength(const IgesReaderState::Surface& e, double x0, const std::vector<int32_t>& pieces,
-                              double* length)
+namespace {
+// The image in model space on a surface of revolution (of a line or arc) of the parameter curves
+// pieces, the generatrix's parameter counted from x0: each piece's points at steps + 1 equal steps
+// of its parameter, the pieces one after another. False when it cannot be told.
+bool RevolvedImage(const IgesReaderState::Surface& e, double x0, const std::vector<int32_t>& pieces, int32_t steps,
+                   std::vector<std::vector<AreaVec>>* out)
 {
     const IgesReaderState& s = *g_iges;
     if (!(e.generatrixSpan > 0.0) || e.generatrixDe == 0) return false;
@@ -240,7 +244,7 @@ bool Iges_RevolvedImageLength(const IgesReaderState::Surface& e, double x0, cons
     if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get())) return false;
     const double* a = e.axisDir;
     // The generatrix's point at x turned by y about the axis.
-    const auto image = [&](double x, double y, AreaVec* out) {
+    const auto image = [&](double x, double y, AreaVec* to) {
         double p[3];
         if (!Curve_EvalPoint(curve.get(), bspline.get(), (x - x0) / e.generatrixSpan, p)) return false;
         double d[3];
@@ -249,22 +253,72 @@ bool Iges_RevolvedImageLength(const IgesReaderState::Surface& e, double x0, cons
         const double cross[3] = {a[1] * d[2] - a[2] * d[1], a[2] * d[0] - a[0] * d[2], a[0] * d[1] - a[1] * d[0]};
         const double co = std::cos(y), si = std::sin(y);
         for (int c = 0; c < 3; c++)
-            (*out)[size_t(c)] = e.axisPoint[c] + d[c] * co + cross[c] * si + a[c] * along * (1.0 - co);
+            (*to)[size_t(c)] = e.axisPoint[c] + d[c] * co + cross[c] * si + a[c] * along * (1.0 - co);
         return true;
     };
-    constexpr int32_t STEPS = 64;
-    double sum = 0.0;
+    out->clear();
     for (const int32_t de : pieces) {
         std::vector<AreaVec> p;
-        if (!AreaSample(de, STEPS, &p)) return false;
-        AreaVec prev{}, at{};
-        for (size_t k = 0; k < p.size(); k++) {
-            if (!image(p[k][0], p[k][1], &at)) return false;
-            if (k > 0) sum += AreaDistance(prev, at);
-            prev = at;
-        }
+        if (!AreaSample(de, steps, &p)) return false;
+        for (AreaVec& q : p)
+            if (!image(q[0], q[1], &q)) return false;
+        out->push_back(std::move(p));
     }
+    return true;
+}
+
+// The distance of q from the polyline p.
+double OffPolyline(const AreaVec& q, const std::vector<AreaVec>& p)
+{
+    double d = HUGE_VAL;
+    for (size_t k = 1; k < p.size(); k++) {
+        const AreaVec& u = p[k - 1];
+        const AreaVec& v = p[k];
+        double uv[3], uq[3], dot = 0.0, len2 = 0.0;
+        for (int c = 0; c < 3; c++) uv[c] = v[c] - u[c], uq[c] = q[c] - u[c], dot += uv[c] * uq[c], len2 += uv[c] * uv[c];
+        const double t = len2 > 0.0 ? std::clamp(dot / len2, 0.0, 1.0) : 0.0;
+        d = std::min(d, AreaDistance({u[0] + t * uv[0], u[1] + t * uv[1], u[2] + t * uv[2]}, q));
+    }
+    if (p.size() == 1) d = AreaDistance(p[0], q);
+    return d;
+}
+}  // namespace
+
+bool Iges_RevolvedImageLength(const IgesReaderState::Surface& e, double x0, const std::vector<int32_t>& pieces,
+                              double* length)
+{
+    constexpr int32_t STEPS = 64;
+    std::vector<std::vector<AreaVec>> image;
+    if (!RevolvedImage(e, x0, pieces, STEPS, &image)) return false;
+    double sum = 0.0;
+    for (const std::vector<AreaVec>& p : image)
+        for (size_t k = 1; k < p.size(); k++) sum += AreaDistance(p[k - 1], p[k]);
     *length = sum;
+    return true;
+}
+
+bool Iges_RevolvedImageOff(const IgesReaderState::Surface& e, double x0, const std::vector<int32_t>& params,
+                           const std::vector<int32_t>& models, double* off)
+{
+    // The model-space curves finely enough that their chords stand off them far less than any
+    // departure judged (a circle in 512 chords: 2e-6 of its length).
+    constexpr int32_t MODEL_STEPS = 512, IMAGE_STEPS = 32;
+    std::vector<std::vector<AreaVec>> image;
+    if (!RevolvedImage(e, x0, params, IMAGE_STEPS, &image)) return false;
+    std::vector<std::vector<AreaVec>> model;
+    for (const int32_t de : models) {
+        std::vector<AreaVec> p;
+        if (!AreaSample(de, MODEL_STEPS, &p)) return false;
+        model.push_back(std::move(p));
+    }
+    double worst = 0.0;
+    for (const std::vector<AreaVec>& piece : image)
+        for (const AreaVec& q : piece) {
+            double d = HUGE_VAL;
+            for (const std::vector<AreaVec>& m : model) d = std::min(d, OffPolyline(q, m));
+            worst = std::max(worst, d);
+        }
+    *off = worst;
     return true;
 }
 

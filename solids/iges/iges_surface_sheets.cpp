@@ -159,6 +159,9 @@ constexpr double LOOP_GAP = 1e-4;
 // A boundary's parameter curves, carried onto the surface, are as long as its model-space curves
 // within this part (both measured as polylines, the curves approximations of one another).
 constexpr double IMAGE_OFF = 1e-2;
+// ... and lie on them within the file's resolution or this part of their length (the kit's own
+// files within 2.2e-7).
+constexpr double IMAGE_DEPARTURE = 1e-5;
 
 // Every boundary of the trimmed surface or face de closes, in model space and in the surface's
 // parameters where the file gives them; the first that does not is named.
@@ -258,13 +261,28 @@ bool BoundariesClose(int32_t de, const IgesReaderState::Trimmed& t, bool face)
         double image = 0.0;
         const double length = Iges_CurveLength(models);
         if (!(length > 0.0) || !Iges_RevolvedImageLength(e->second, origin, params, &image)) continue;
-        if (!(std::fabs(image - length) > IMAGE_OFF * length)) continue;
+        if (std::fabs(image - length) > IMAGE_OFF * length) {
+            Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                          face ? "Face %ld: its loop %ld runs elsewhere in the surface's parameters than in model space "
+                                 "(lengths %.6g and %.6g)"
+                               : "Trimmed Surface %ld: its boundary %ld runs elsewhere in the surface's parameters than "
+                                 "in model space (lengths %.6g and %.6g)",
+                          long(de), long(b), image, length);
+            return false;
+        }
+        // As long is not enough: the image must lie on the model-space curves (a loop's parameter
+        // curves shrunk half a percent about their centre were as long within 1 % and made the
+        // face 1 % small at status 0).
+        double off = 0.0;
+        if (!Iges_RevolvedImageOff(e->second, origin, params, models, &off) ||
+            !(off > std::max(s.resolution, IMAGE_DEPARTURE * length)))
+            continue;
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                       face ? "Face %ld: its loop %ld runs elsewhere in the surface's parameters than in model space "
-                             "(lengths %.6g and %.6g)"
+                             "(%.6g off its model-space curves)"
                            : "Trimmed Surface %ld: its boundary %ld runs elsewhere in the surface's parameters than in "
-                             "model space (lengths %.6g and %.6g)",
-                      long(de), long(b), image, length);
+                             "model space (%.6g off its model-space curves)",
+                      long(de), long(b), off);
         return false;
     }
     return true;

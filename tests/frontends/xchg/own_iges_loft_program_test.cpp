@@ -7,6 +7,7 @@
 // the program writes as STEP is the face the kit reads of the file in that file's unit, to 1e-7.
 // Into a new model the B-spline side came in 39.37 times too large in each direction with
 // "No Errors": the surface was made of the file's numbers and never brought to the engine's.
+#include <BRepAdaptor_Curve2d.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -23,6 +24,8 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepLib.hxx>
+#include <BndLib_Add2dCurve.hxx>
+#include <Bnd_Box2d.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom2d_Circle.hxx>
@@ -211,6 +214,37 @@ bool LoftMutated(const std::string& from, const std::string& to, const std::stri
     std::ofstream(to) << out.str();
     return found;
 }
+
+// The shape with the parameter curves of one hole of its cone face scaled by factor about their
+// centre, its edges' model-space curves as they were: the file the writer makes of it gives that
+// hole's boundary in the surface's parameters elsewhere than in model space.
+TopoDS_Shape ConeHoleParametersScaled(const TopoDS_Shape& shape, double factor)
+{
+    const TopoDS_Shape copy = BRepBuilderAPI_Copy(shape).Shape();
+    for (TopExp_Explorer ex(copy, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        if (BRepAdaptor_Surface(face).GetType() != GeomAbs_Cone) continue;
+        const TopoDS_Wire outer = BRepTools::OuterWire(face);
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+            if (w.Current().IsSame(outer)) continue;
+            Bnd_Box2d box;
+            for (TopExp_Explorer e(w.Current(), TopAbs_EDGE); e.More(); e.Next())
+                BndLib_Add2dCurve::Add(BRepAdaptor_Curve2d(TopoDS::Edge(e.Current()), face), 0.0, box);
+            double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+            box.Get(u0, v0, u1, v1);
+            const gp_Pnt2d centre(0.5 * (u0 + u1), 0.5 * (v0 + v1));
+            for (TopExp_Explorer e(w.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+                const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+                double f = 0, l = 0;
+                const Handle(Geom2d_Curve) on = BRep_Tool::CurveOnSurface(edge, face, f, l);
+                BRep_Builder().UpdateEdge(edge, Handle(Geom2d_Curve)::DownCast(on->Scaled(centre, factor)), face,
+                                          BRep_Tool::Tolerance(edge));
+            }
+            return copy;
+        }
+    }
+    return copy;
+}
 }  // namespace
 
 // The loft's trimmed form damaged in its geometry, one field at a time: a number written as text,
@@ -246,10 +280,17 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
     const TopoDS_Shape bitten = BRepAlgoAPI_Cut(BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 8).Shape(),
                                                 BRepPrimAPI_MakeBox(gp_Pnt(0, -3, -3), 10, 6, 6).Shape())
                                     .Shape();
+    // A frustum with a hole across it whose one hole in the cone face has its parameter curves
+    // shrunk half a percent about their centre: as long as its model-space curves within 1 %.
+    const TopoDS_Shape shrunk = ConeHoleParametersScaled(
+        BRepAlgoAPI_Cut(BRepPrimAPI_MakeCone(6, 2, 12).Shape(),
+                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-10, 0, 5), gp_Dir(1, 0, 0)), 1.5, 20).Shape())
+            .Shape(),
+        0.995);
     for (const auto& [shape, form, name] :
          {std::tuple{torus, 0, "torus.igs"}, std::tuple{torus, 1, "torus_brep.igs"},
           std::tuple{sphere, 1, "sphere_brep.igs"}, std::tuple{cylinder, 1, "cylinder_brep.igs"},
-          std::tuple{bitten, 0, "sphere_bitten.igs"}}) {
+          std::tuple{bitten, 0, "sphere_bitten.igs"}, std::tuple{shrunk, 0, "cone_shrunk.igs"}}) {
         IGESControl_Writer w("MM", form);
         ASSERT_TRUE(w.AddShape(shape));
         w.ComputeModel();
@@ -350,6 +391,11 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
         {"a sphere's seam line moved by a whole turn along the seam", "110,-0.384396774,6.283185307,0.,-1.570796327,6.283185307,0.;",
          "110,-0.384396774,0.,0.,-1.570796327,0.,0.;", "(its pieces 27 and 29 run over one another)", 'P',
          "sphere_bitten.igs"},
+        // The frustum's hole shrunk in the surface's parameters (the file as written): taken with
+        // "No Errors" and the face 1 % small, made of the shrunk curves.
+        {"a hole's parameter curves shrunk half a percent", "", "",
+         "Trimmed Surface 3: its boundary 13 runs elsewhere in the surface's parameters than in model space (0.0079",
+         'P', "cone_shrunk.igs"},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {true, false}) {
@@ -551,6 +597,15 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         // A frustum with a spherical dimple on its seam: the dimple's sheet of its model-space
         // curves stands 5.3e-7 off its area, that of its parameter curves 1 % over it: refused by
         // name, never read wrong.
+        // A frustum with a hole across it as trimmed surfaces: the hole's wall, a surface of
+        // revolution of a line cut in two at its seam's opposite, came out of a new model's STEP
+        // file at twice its area (+15.6 % in all, status 0): its boundary's half-way vertex stood
+        // a hair beside that cut, and the reader dropped the sliver edge between them.
+        {"frustum with a hole across it, trimmed surfaces",
+         BRepAlgoAPI_Cut(BRepPrimAPI_MakeCone(6, 2, 12).Shape(),
+                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, 5), gp_Dir(0, 1, 0)), 1.5, 20).Shape())
+             .Shape(),
+         true, 0},
         {"frustum with a dimple on its seam, trimmed surfaces",
          BRepAlgoAPI_Cut(BRepPrimAPI_MakeCone(6, 2, 12).Shape(), BRepPrimAPI_MakeSphere(gp_Pnt(4.5, 0, 6), 1.5).Shape())
              .Shape(),
