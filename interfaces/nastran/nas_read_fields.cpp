@@ -717,22 +717,21 @@ void Bulk_TrimFields()
 namespace {
 
 // The mark or label of a field as read: blanks at both ends dropped.
-std::string TrimmedMark(const char* from, size_t n)
+void TrimmedMark(const char* from, size_t n, std::string* m)
 {
     size_t b = 0;
     while (b < n && Txt_IsBlank(from[b])) ++b;
     while (n > b && Txt_IsBlank(from[n - 1])) --n;
-    return std::string(from + b, n - b);
+    m->assign(from + b, n - b);
 }
 
 // Columns of a fixed-field line as a mark or label: its first character counts by its column (a
 // blank there is taken as '+'), the blanks at its end dropped; empty when all blank.
-std::string ColumnMark(const char* from, size_t n)
+void ColumnMark(const char* from, size_t n, std::string* m)
 {
     while (n > 0 && Txt_IsBlank(from[n - 1])) --n;
-    std::string m(from, n);
-    if (!m.empty() && Txt_IsBlank(m[0])) m[0] = '+';
-    return m;
+    m->assign(from, n);
+    if (!m->empty() && Txt_IsBlank((*m)[0])) (*m)[0] = '+';
 }
 
 // A label names a mark when they agree after their first characters: a label may open with any
@@ -764,12 +763,12 @@ bool Bulk_LineMarks(const char* line, std::string* firstOut, std::string* ninthO
             const char* comma = static_cast<const char*>(std::memchr(line + at, ',', length - at));
             const size_t end = comma == nullptr ? length : static_cast<size_t>(comma - line);
             if (n == 0) {
-                first = TrimmedMark(line, end);
+                TrimmedMark(line, end, &first);
                 if (!first.empty() && first.back() == '*') last = 5;
             } else if (n == last - 1) {
-                ninth = TrimmedMark(line + at, end - at);
+                TrimmedMark(line + at, end - at, &ninth);
             } else if (n == last) {
-                tenth = TrimmedMark(line + at, end - at);
+                TrimmedMark(line + at, end - at, &tenth);
             } else if (n > last) {
                 known = false;
             }
@@ -777,9 +776,9 @@ bool Bulk_LineMarks(const char* line, std::string* firstOut, std::string* ninthO
             at = end + 1;
         }
     } else if (known) {
-        first = TrimmedMark(line, length < 8 ? length : 8);
-        if (length > 64) ninth = ColumnMark(line + 64, length - 64 < 8 ? length - 64 : 8);
-        if (length > 72) tenth = ColumnMark(line + 72, length - 72 < 8 ? length - 72 : 8);
+        TrimmedMark(line, length < 8 ? length : 8, &first);
+        if (length > 64) ColumnMark(line + 64, length - 64 < 8 ? length - 64 : 8, &ninth);
+        if (length > 72) ColumnMark(line + 72, length - 72 < 8 ? length - 72 : 8, &tenth);
     }
     return known;
 }
@@ -788,7 +787,8 @@ void Bulk_NoteLineOrder(const char* line)
 {
     BulkReaderState* s = Bulk_State();
     if (s == nullptr || !s->orderNoting) return;
-    std::string first, ninth, tenth;
+    // One line at a time: the marks' room serves every line.
+    static std::string first, ninth, tenth;
     const bool known = Bulk_LineMarks(line, &first, &ninth, &tenth);
     if (known && first.size() > 1 && (first[0] == '+' || first[0] == '*') && s->orderKnown &&
         !SameMark(s->orderMarks[1], first) && !SameMark(s->orderMarks[0], first) &&

@@ -3,6 +3,7 @@
 // rides on the read of the deck's ends; a deck with lines to move is read from a copy sorted so.
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -20,13 +21,27 @@
 
 namespace {
 
-// A line as the deck reader takes it: uppercase, its line end and the blanks after it left out.
-std::string OrderReadForm(const char* line)
+// std::toupper of every byte, looked up: the scan passes every character of a deck (the program
+// keeps the locale it starts in).
+const unsigned char* OrderUpper()
 {
-    std::string s(line, std::strcspn(line, "\r\n"));
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    static const auto table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<unsigned char>(std::toupper(c));
+        return t;
+    }();
+    return table.data();
+}
+
+// A line as the deck reader takes it: uppercase, its line end and the blanks after it left out;
+// into s, whose room serves the next line again.
+void OrderReadForm(const char* line, std::string* s)
+{
+    size_t n = std::strcspn(line, "\r\n");
+    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
+    s->assign(line, n);
+    const unsigned char* upper = OrderUpper();
+    for (char& c : *s) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
 }
 
 bool OrderStartsWord(const std::string& s, const char* word)
@@ -58,7 +73,9 @@ bool OrderEndDataLine(const std::string& s)
 bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std::string* tenth)
 {
     ++scan->line;
-    const std::string s = OrderReadForm(raw);
+    static std::string form;  // one line at a time: its room is kept
+    OrderReadForm(raw, &form);
+    const std::string& s = form;
     if (s.empty() || s[0] == '$') return false;
     if (OrderStartsWord(s, "BEGIN")) {
         const bool main = OrderMainBulkHeader(s);

@@ -312,9 +312,8 @@ bool BoundariesClose(int32_t de, const IgesReaderState::Trimmed& t, bool face)
         // curves shrunk half a percent about their centre were as long within 1 % and made the
         // face 1 % small at status 0).
         double off = 0.0;
-        if (!Iges_RevolvedImageOff(e->second, origin, params, models, &off) ||
-            !(off > std::max(s.resolution, IMAGE_DEPARTURE * length)))
-            continue;
+        const double allowed = std::max(s.resolution, IMAGE_DEPARTURE * length);
+        if (!Iges_RevolvedImageOff(e->second, origin, params, models, allowed, &off) || !(off > allowed)) continue;
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                       face ? "Face %ld: its loop %ld runs elsewhere in the surface's parameters than in model space "
                              "(%.6g off its model-space curves)"
