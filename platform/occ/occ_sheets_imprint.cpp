@@ -373,10 +373,11 @@ int32_t Occ_ImprintProjected(int32_t body, const int32_t* curves, int32_t count,
                     if (std::any_of(feet.begin(), feet.end(),
                                     [&](const Foot& f) { return f.mid.Distance(mid) < 1e-6; }))
                         continue;
+                    // Where that misses (a curve far from the origin, whose samples' feet do not
+                    // meet the check), the kit's projection as for any other curve.
                     Handle(Geom2d_Curve) on;
-                    if (lies) {
-                        on = ParameterCurveOn(foot, s, within);
-                    } else {
+                    if (lies) on = ParameterCurveOn(foot, s, within);
+                    if (on.IsNull()) {
                         try {
                             on = GeomProjLib::Curve2d(foot, s);
                         } catch (const Standard_Failure&) {
