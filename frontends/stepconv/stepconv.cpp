@@ -1,7 +1,7 @@
 // The STEP conversions of stepconv. Import reads the STEP file with the kit's reader, keeps the
 // shape classes the read options ask for, applies the repairs the kit has, and writes the bodies
-// as a part file; export reads a part file and writes its bodies as STEP with our header. The
-// output is written beside its place and renamed into place only on success.
+// as a part file; export reads a part file and writes its bodies as STEP with our header, faces on
+// surfaces of revolution of lines as the cones and cylinders they are. The output is written beside its place and renamed into place only on success.
 #include "frontends/stepconv/stepconv.h"
 
 #include <APIHeaderSection_MakeHeader.hxx>
@@ -9,8 +9,16 @@
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRep_Builder.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
@@ -24,8 +32,12 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Iterator.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -186,6 +198,93 @@ int Import(const StepParams& p, const char* output)
     return STEPCONV_CONVERTED;
 }
 
+// The cone or cylinder a surface of revolution of a straight line is, with the same parameters
+// (the turn from the line's half-plane along u, the length along the line along v); null for any
+// other surface, or where the line leaves the plane of the axis or runs against it.
+Handle(Geom_Surface) AnalyticRevolution(const Handle(Geom_Surface)& surface)
+{
+    const Handle(Geom_SurfaceOfRevolution) rev = Handle(Geom_SurfaceOfRevolution)::DownCast(surface);
+    if (rev.IsNull()) return Handle(Geom_Surface)();
+    Handle(Geom_Curve) basis = rev->BasisCurve();
+    while (auto t = Handle(Geom_TrimmedCurve)::DownCast(basis)) basis = t->BasisCurve();
+    const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(basis);
+    if (line.IsNull()) return Handle(Geom_Surface)();
+    const gp_Ax1 axis = rev->Axis();
+    const gp_XYZ a = axis.Location().XYZ(), z = axis.Direction().XYZ();
+    const gp_XYZ l0 = line->Position().Location().XYZ(), d = line->Position().Direction().XYZ();
+    const gp_XYZ off = l0 - a;
+    const double h0 = off.Dot(z);
+    gp_XYZ radial = off - h0 * z;
+    const double r0 = radial.Modulus();
+    const double dz = d.Dot(z);
+    gp_XYZ dPerp = d - dz * z;
+    constexpr double FLAT = 1e-12;
+    gp_XYZ x;
+    if (r0 > FLAT * std::max(1.0, off.Modulus())) x = radial / r0;
+    else if (dPerp.Modulus() > FLAT) x = dPerp / dPerp.Modulus();
+    else return Handle(Geom_Surface)();
+    const gp_XYZ y = z.Crossed(x);
+    // In the axis's half-plane through the line's start, running up the axis.
+    if (std::fabs(d.Dot(y)) > FLAT || !(dz > FLAT)) return Handle(Geom_Surface)();
+    const double dr = d.Dot(x);
+    const gp_Ax3 frame(gp_Pnt(a + h0 * z), gp_Dir(z), gp_Dir(x));
+    if (std::fabs(dr) <= FLAT) {
+        if (!(r0 > 0.0)) return Handle(Geom_Surface)();
+        return new Geom_CylindricalSurface(frame, r0);
+    }
+    const double angle = std::atan2(dr, dz);
+    if (!(std::fabs(angle) < M_PI / 2 - 1e-12)) return Handle(Geom_Surface)();
+    return new Geom_ConicalSurface(frame, angle, r0);
+}
+
+// The shape's faces on surfaces of revolution of straight lines put on the cones and cylinders
+// they are, their edges' parameter curves kept, where the two agree within 1e-12 of the size.
+void AnalyticRevolutions(const TopoDS_Shape& shape)
+{
+    BRep_Builder b;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location at;
+        const Handle(Geom_Surface) old = BRep_Tool::Surface(face, at);
+        if (old.IsNull()) continue;
+        Handle(Geom_Surface) basis = old;
+        if (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(old); !t.IsNull()) basis = t->BasisSurface();
+        const Handle(Geom_Surface) now = AnalyticRevolution(basis);
+        if (now.IsNull()) continue;
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        BRepTools::UVBounds(face, u0, u1, v0, v1);
+        bool same = true;
+        double size = 1.0;
+        for (int i = 0; i <= 4 && same; ++i)
+            for (int j = 0; j <= 4 && same; ++j) {
+                const double u = u0 + (u1 - u0) * i / 4, v = v0 + (v1 - v0) * j / 4;
+                const gp_Pnt p = old->Value(u, v);
+                size = std::max(size, p.XYZ().Modulus());
+                same = p.Distance(now->Value(u, v)) <= 1e-12 * size;
+            }
+        if (!same) continue;
+        struct Use { TopoDS_Edge edge; Handle(Geom2d_Curve) c1, c2; double f, l; };
+        std::vector<Use> uses;
+        bool all = true;
+        for (TopExp_Explorer ed(face, TopAbs_EDGE); ed.More() && all; ed.Next()) {
+            const TopoDS_Edge e = TopoDS::Edge(ed.Current());
+            Use u{e, nullptr, nullptr, 0, 0};
+            u.c1 = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Oriented(TopAbs_FORWARD)), face, u.f, u.l);
+            if (BRep_Tool::IsClosed(e, face)) u.c2 = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Oriented(TopAbs_REVERSED)), face, u.f, u.l);
+            all = !u.c1.IsNull();
+            uses.push_back(u);
+        }
+        if (!all) continue;
+        for (const Use& u : uses) {
+            const double tol = BRep_Tool::Tolerance(u.edge);
+            if (u.c2.IsNull()) b.UpdateEdge(u.edge, u.c1, now, at, tol);
+            else b.UpdateEdge(u.edge, u.c1, u.c2, now, at, tol);
+            b.Range(u.edge, now, at, u.f, u.l);
+        }
+        b.UpdateFace(face, now, at, BRep_Tool::Tolerance(face));
+    }
+}
+
 Handle(TCollection_HAsciiString) Text(const char* s) { return new TCollection_HAsciiString(s); }
 
 int Export(const StepParams& p)
@@ -203,6 +302,10 @@ int Export(const StepParams& p)
     if (!Fe_UseEngineUnit()) Fe_Log("Warning: the kit kept its own length unit");
     Interface_Static::SetCVal("write.step.unit", "MM");
     for (const TopoDS_Shape& b : bodies) {
+        // The engines make cones and cylinders as surfaces of revolution of lines; written so,
+        // the kit's reader mends the apex of such a cone far from the origin into a face larger
+        // than it (a wedge at some 1e4 units 1.7e-4 of its area over).
+        AnalyticRevolutions(b);
         if (writer.Transfer(b, STEPControl_AsIs) != IFSelect_RetDone) {
             Fe_Log("Error: a body could not be translated");
             return STEPCONV_FAILED;

@@ -10,7 +10,9 @@
 #include <memory>
 #include <set>
 
+#include "core/db/db.h"
 #include "core/msg/message_output.h"
+#include "core/records/point_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/curve_record.h"
 #include "engines/common/solid_engine.h"
@@ -577,14 +579,129 @@ bool VertexOnSurface(const IgesReaderState::Analytic& a, const BrepFrame& f, con
 }
 }  // namespace
 
+namespace {
+// Millimetres in the unit of a global section's units flag; 0 where the flag names no fixed one.
+double BrepMillimetresPerUnit(int32_t flag)
+{
+    static const double MM[12] = {0, 25.4, 1.0, 0, 304.8, 1609344.0, 1000.0, 1e6, 0.0254, 0.001, 10.0, 2.54e-5};
+    return flag >= 1 && flag <= 11 ? MM[flag] : 0.0;
+}
+
+// The factor the lengths of a cylinder's or cone's face (192, 194) along its side stand at in
+// the file's parameters against model space: each loop piece that runs straight along the side
+// in the parameters against the length of its edge's curve. 1 where no piece tells, or where the
+// pieces do not agree.
+double BrepSideLengthFactor(const IgesReaderState::Face& face)
+{
+    const IgesReaderState& s = *g_iges;
+    double factor = 0.0;
+    for (const int32_t loopDe : face.loops) {
+        const auto loop = s.loops.find(loopDe);
+        if (loop == s.loops.end()) return 1.0;
+        for (const IgesReaderState::LoopUse& use : loop->second) {
+            if (use.type != 0 || use.paramCurves.size() != 1) continue;
+            const auto list = s.edgeLists.find(use.list);
+            if (list == s.edgeLists.end() || use.index < 1 || size_t(use.index) > list->second.size()) return 1.0;
+            double a[3], b[3];
+            if (!BrepStraightEnds(use.paramCurves[0], a, b)) continue;
+            const double along = std::fabs(b[1] - a[1]);
+            if (std::fabs(b[0] - a[0]) > 1e-9 * std::max(1.0, std::fabs(a[0])) || !(along > 0.0)) continue;
+            const double length = Iges_CurveLength({list->second[size_t(use.index) - 1].curve});
+            if (!(length > 0.0)) return 1.0;
+            const double f = along / length;
+            if (factor == 0.0) factor = f;
+            else if (std::fabs(f - factor) > 1e-6 * factor) return 1.0;
+        }
+    }
+    return factor > 0.0 ? factor : 1.0;
+}
+
+// A parameter curve's lengths along v (its y) divided by the factor, once, and each of its points
+// once (curves may share them); false for a curve of another kind than a line or a B-spline curve.
+bool BrepScaleAlongSide(int32_t curveDe, double factor, std::set<int32_t>* done, std::set<int32_t>* scaledPoints)
+{
+    IgesReaderState& s = *g_iges;
+    if (done->count(curveDe) != 0) return true;
+    const auto large = s.largeSplines.find(curveDe);
+    if (large != s.largeSplines.end()) {
+        for (size_t k = 1; k < large->second.xyz.size(); k += 3) large->second.xyz[k] /= factor;
+        done->insert(curveDe);
+        return true;
+    }
+    // The B-spline as the file gives it, which the loops' checks and areas sample, with its
+    // record.
+    const auto read = s.fileSplines.find(curveDe);
+    if (read != s.fileSplines.end())
+        for (size_t k = 1; k < read->second.xyz.size(); k += 3) read->second.xyz[k] /= factor;
+    const auto reg = s.curves.find(curveDe);
+    if (reg == s.curves.end() || reg->second.id == 0) return false;
+    auto curve = std::make_unique<CurveRecord>();
+    auto bspline = std::make_unique<BsplineRecord>();
+    if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get())) return false;
+    std::vector<int32_t> points;
+    if (curve->kind == CURVE_LINE) points = {curve->point[0], curve->point[1]};
+    else if (curve->kind == CURVE_BSPLINE) points.assign(bspline->point, bspline->point + bspline->count);
+    else return false;
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    for (const int32_t id : points) {
+        if (scaledPoints->count(id) != 0) continue;
+        PointRecord p;
+        int32_t key = id;
+        if (id <= 0 || !Db_Read(key, &p)) return false;
+        scaledPoints->insert(id);
+        p.y /= factor;
+        key = id;
+        if (!Db_Write(key, &p)) return false;
+    }
+    done->insert(curveDe);
+    return true;
+}
+
+// A face on a cylinder or cone whose parameter curves give its lengths along the side in
+// millimetres where the file's unit is another (a writer that converts the model-space
+// coordinates to the file's unit and leaves the surface's parameters in its own): the parameter
+// curves are brought to the file's unit, so that they bound the face the edges bound.
+void BrepSideLengthsInFileUnits(const IgesReaderState::Face& face, std::set<int32_t>* done, std::set<int32_t>* points)
+{
+    IgesReaderState& s = *g_iges;
+    const auto a = s.analytic.find(face.surface);
+    if (a == s.analytic.end() || (a->second.type != 192 && a->second.type != 194)) return;
+    const double mm = BrepMillimetresPerUnit(s.unitsFlag);
+    if (!(mm > 0.0) || mm == 1.0) return;
+    const double factor = BrepSideLengthFactor(face);
+    if (std::fabs(factor - mm) > 1e-6 * mm) return;
+    std::vector<int32_t> curves;
+    for (const int32_t loopDe : face.loops) {
+        const auto loop = s.loops.find(loopDe);
+        if (loop == s.loops.end()) return;
+        for (const IgesReaderState::LoopUse& use : loop->second)
+            for (const int32_t c : use.paramCurves) {
+                const auto reg = s.curves.find(c);
+                auto curve = std::make_unique<CurveRecord>();
+                auto bspline = std::make_unique<BsplineRecord>();
+                const bool scalable = s.largeSplines.count(c) != 0 ||
+                                      (reg != s.curves.end() && reg->second.id != 0 &&
+                                       Curve_ReadById(reg->second.id, curve.get(), bspline.get()) &&
+                                       (curve->kind == CURVE_LINE || curve->kind == CURVE_BSPLINE));
+                if (!scalable) return;
+                curves.push_back(c);
+            }
+    }
+    for (const int32_t c : curves) BrepScaleAlongSide(c, factor, done, points);
+}
+}  // namespace
+
 void Iges_EnterBrepFaces()
 {
+    std::set<int32_t> scaledAlongSide, scaledPoints;
     IgesReaderState& s = *g_iges;
     std::set<int32_t> used;
     for (auto it = s.faces.begin(); it != s.faces.end();) {
         const int32_t de = it->first;
         const IgesReaderState::Face& face = it->second;
         used.insert(face.surface);
+        BrepSideLengthsInFileUnits(face, &scaledAlongSide, &scaledPoints);
         IgesReaderState::Trimmed t{};
         t.surface = face.surface;
         bool ok = true, vertexMissing = false, vertexOff = false, offSurface = false;

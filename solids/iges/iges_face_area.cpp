@@ -298,7 +298,7 @@ bool Iges_RevolvedImageLength(const IgesReaderState::Surface& e, double x0, cons
 }
 
 bool Iges_RevolvedImageOff(const IgesReaderState::Surface& e, double x0, const std::vector<int32_t>& params,
-                           const std::vector<int32_t>& models, double* off)
+                           const std::vector<int32_t>& models, double near, double* off)
 {
     // The model-space curves finely enough that their chords stand off them far less than any
     // departure judged (a circle in 512 chords: 2e-6 of its length).
@@ -311,11 +311,16 @@ bool Iges_RevolvedImageOff(const IgesReaderState::Surface& e, double x0, const s
         if (!AreaSample(de, MODEL_STEPS, &p)) return false;
         model.push_back(std::move(p));
     }
+    if (model.empty()) return false;
+    // Each point is looked for first on the piece the last one lay on: a long loop of many
+    // pieces is searched whole only where a point lies off that piece by more than near.
     double worst = 0.0;
+    size_t last = 0;
     for (const std::vector<AreaVec>& piece : image)
         for (const AreaVec& q : piece) {
-            double d = HUGE_VAL;
-            for (const std::vector<AreaVec>& m : model) d = std::min(d, OffPolyline(q, m));
+            double d = OffPolyline(q, model[last]);
+            for (size_t k = 0; k < model.size() && d > near; k++)
+                if (const double dk = OffPolyline(q, model[k]); dk < d) d = dk, last = k;
             worst = std::max(worst, d);
         }
     *off = worst;

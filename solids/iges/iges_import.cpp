@@ -168,6 +168,7 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     s.paramDelim = ',';
     s.modelScale = 1.0;
     s.weightGradations = 1;
+    s.unitsFlag = 1;
     if (options != nullptr) s.o = *options;
     struct Scope {
         ~Scope()

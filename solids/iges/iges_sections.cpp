@@ -173,6 +173,7 @@ bool Iges_ReadGlobalSection()
     int32_t units = 1;
     if (!Iges_ReadReal(&s.modelScale, 1.0) || !Iges_ReadInt(&units, 1) || units < 1 || units > 11 || !SkipStrings(1))
         return false;
+    s.unitsFlag = units;
     if (!Iges_ReadInt(&s.weightGradations, 1)) return false;
     double width = 0;
     if (!Iges_ReadReal(&width, 0) || !SkipStrings(1)) return false;

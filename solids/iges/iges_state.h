@@ -57,6 +57,7 @@ struct IgesReaderState {
     char recordDelim, paramDelim;
     double resolution, maxCoordinate, modelScale;
     int32_t weightGradations;
+    int32_t unitsFlag;  // the global section's, 1 to 11
     IgesReadCounts counts;
     IgesDirectoryEntry cur;
     // Scratch tables: kept in memory for the import only.
@@ -367,10 +368,10 @@ bool Iges_RevolvedImageLength(const IgesReaderState::Surface& e, double x0, cons
                               double* length);
 double Iges_CurveLength(const std::vector<int32_t>& pieces);
 // How far the image on a surface of revolution of the parameter curves params (as for
-// Iges_RevolvedImageLength) stands at most from the model-space curves models; false when it
-// cannot be told.
+// Iges_RevolvedImageLength) stands at most from the model-space curves models (a point within
+// near of the piece the last one lay on is taken as on them); false when it cannot be told.
 bool Iges_RevolvedImageOff(const IgesReaderState::Surface& e, double x0, const std::vector<int32_t>& params,
-                           const std::vector<int32_t>& models, double* off);
+                           const std::vector<int32_t>& models, double near, double* off);
 // Whether a piece of the loop pieces (in their order, the last followed by the first) is followed
 // by one running straight back over it; *first and *second name the two.
 bool Iges_PiecesRetrace(const std::vector<int32_t>& pieces, int32_t* first, int32_t* second);

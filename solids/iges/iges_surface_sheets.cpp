@@ -2,6 +2,7 @@
 // copies of their surfaces, then a whole sheet for every surface no trimmed face used; the
 // surfaces themselves are released from the engine at the end of the import.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -153,6 +154,43 @@ void KeepNearerByParameters(int32_t de, bool face, double want)
 }  // namespace
 
 namespace {
+// Whether a B-spline surface's control points lie in one plane within 1e-9 of their spread: its
+// sheet is then a flat one.
+bool FlatSpline(const IgesReaderState::BsplineSurface& b)
+{
+    const std::vector<double>& p = b.xyz;
+    const size_t n = p.size() / 3;
+    if (n < 3) return false;
+    auto at = [&](size_t k) { return std::array<double, 3>{p[3 * k], p[3 * k + 1], p[3 * k + 2]}; };
+    auto sub = [](const std::array<double, 3>& a, const std::array<double, 3>& c) {
+        return std::array<double, 3>{a[0] - c[0], a[1] - c[1], a[2] - c[2]};
+    };
+    auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& c) {
+        return a[0] * c[0] + a[1] * c[1] + a[2] * c[2];
+    };
+    const std::array<double, 3> o = at(0);
+    // The point farthest from the first, then the one farthest from the line through both.
+    size_t far = 0;
+    for (size_t k = 1; k < n; k++)
+        if (dot(sub(at(k), o), sub(at(k), o)) > dot(sub(at(far), o), sub(at(far), o))) far = k;
+    const std::array<double, 3> d = sub(at(far), o);
+    const double spread = std::sqrt(dot(d, d));
+    if (!(spread > 0.0)) return false;
+    std::array<double, 3> normal{0, 0, 0};
+    double widest = 0.0;
+    for (size_t k = 0; k < n; k++) {
+        const std::array<double, 3> e = sub(at(k), o);
+        const std::array<double, 3> c = {d[1] * e[2] - d[2] * e[1], d[2] * e[0] - d[0] * e[2], d[0] * e[1] - d[1] * e[0]};
+        const double w = std::sqrt(dot(c, c));
+        if (w > widest) widest = w, normal = c;
+    }
+    if (!(widest > 1e-9 * spread * spread)) return false;
+    for (double& x : normal) x /= widest;
+    for (size_t k = 0; k < n; k++)
+        if (std::fabs(dot(sub(at(k), o), normal)) > 1e-9 * spread) return false;
+    return true;
+}
+
 // A loop's pieces meet within this part of its length (or the file's resolution in model space):
 // a piece moved off its neighbour leaves a gap the sheet would close over unseen.
 constexpr double LOOP_GAP = 1e-4;
@@ -274,9 +312,8 @@ bool BoundariesClose(int32_t de, const IgesReaderState::Trimmed& t, bool face)
         // curves shrunk half a percent about their centre were as long within 1 % and made the
         // face 1 % small at status 0).
         double off = 0.0;
-        if (!Iges_RevolvedImageOff(e->second, origin, params, models, &off) ||
-            !(off > std::max(s.resolution, IMAGE_DEPARTURE * length)))
-            continue;
+        const double allowed = std::max(s.resolution, IMAGE_DEPARTURE * length);
+        if (!Iges_RevolvedImageOff(e->second, origin, params, models, allowed, &off) || !(off > allowed)) continue;
         Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
                       face ? "Face %ld: its loop %ld runs elsewhere in the surface's parameters than in model space "
                              "(%.6g off its model-space curves)"
@@ -321,7 +358,12 @@ void Iges_CreateTrimmedSurfaces()
         }
         if (made && judged && std::fabs(SheetArea(s.lastSheetBody) - want) > CLOSE_AREA * want)
             KeepNearerByParameters(de, face, want);
-        const double off = s.bsplineSurfaces.count(t.surface) != 0 ? IGES_BSPLINE_AREA_OFF : 1e-7;
+        // A face of the B-rep form on a flat B-spline surface is made exactly: held to 1e-7 as
+        // the analytic faces are (a small swept part's B-spline caps came in 6.9e-5 small).
+        const auto spline = s.bsplineSurfaces.find(t.surface);
+        const double off = spline == s.bsplineSurfaces.end() || (face && FlatSpline(spline->second))
+                               ? 1e-7
+                               : IGES_BSPLINE_AREA_OFF;
         for (int attempt = 0; made && judged && attempt < 2; attempt++) {
             const double got = SheetArea(s.lastSheetBody);
             if (std::fabs(got - want) <= off * want) break;

@@ -15,6 +15,7 @@
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -518,6 +519,27 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
         }
         return copy;
     };
+    // A disc swept along a B-spline path, grown by a factor and turned B-spline: its caps are
+    // flat B-spline faces.
+    auto sweep = [&](double factor) {
+        TColgp_Array1OfPnt path(1, 4);
+        path(1) = gp_Pnt(0, 0, 0);
+        path(2) = gp_Pnt(10, 2, 5);
+        path(3) = gp_Pnt(20, -3, 12);
+        path(4) = gp_Pnt(30, 0, 15);
+        const Handle(Geom_BSplineCurve) c = GeomAPI_PointsToBSpline(path).Curve();
+        gp_Pnt p0;
+        gp_Vec d0;
+        c->D1(c->FirstParameter(), p0, d0);
+        const TopoDS_Wire circle =
+            BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(GC_MakeCircle(gp_Ax2(p0, gp_Dir(d0)), 2.0).Value())).Wire();
+        return BRepBuilderAPI_NurbsConvert(
+                   grown(BRepOffsetAPI_MakePipe(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(c)).Wire(),
+                                                BRepBuilderAPI_MakeFace(circle).Face())
+                             .Shape(),
+                         factor))
+            .Shape();
+    };
     const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-10, -10, -10), 20, 20, 20).Shape();
     const TopoDS_Shape voided = BRepAlgoAPI_Cut(block, BRepPrimAPI_MakeSphere(gp_Pnt(1, 1, 1), 5).Shape()).Shape();
     const struct {
@@ -627,6 +649,26 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
                  .Shape();
          }(),
          false, 1, "the sheet made of it has the area", false, "INCH"},
+        // A cone wedge from its apex grown 30 times: right in the engine, it was written to STEP
+        // on a surface of revolution, whose apex the kit's reader mends, where the file's
+        // coordinates run to some 1e4 mm (the fixture's model, a metre a unit), into a face up to
+        // 1.7e-4 over its area.
+        {"apex cone wedge grown 30 times",
+         grown(BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(2, -1, 4), gp_Dir(1, 1, 1)), 0, 5, 8, 4.0).Shape(), 30), true},
+        // A tee of two cylinders in inches (radius 6 inches): the kit writes the lengths along a
+        // cylinder's side in its parameters in millimetres, 25.4 times those of its edges, and
+        // the sheets made of them did not close ("its faces do not close").
+        {"cylinder tee in inches",
+         grown(BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(6, 20).Shape(),
+                               BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-10, 0, 10), gp_Dir(1, 0, 0)), 2, 20).Shape())
+                   .Shape(),
+               25.4),
+         true, 1, "Failed to Create Solid 1", false, "INCH"},
+        // The swept disc at 1e-3 of its size: its flat B-spline caps came in 6.9e-5 small at
+        // status 0 (the B-spline faces' acceptance of 1e-4 let them through; a flat one is exact
+        // or refused).
+        {"swept disc turned B-spline, at 1e-3 of its size", sweep(1e-3), false, 1,
+         "the sheet made of it has the area"},
         {"loft turned B-spline and tilted, flat caps", turned(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape(), 0.9), true},
         {"loft turned B-spline, flat caps of degree three", raised(BRepBuilderAPI_NurbsConvert(Loft(1.0)).Shape()), true,
          1, "Failed to Create Solid 1", true},

@@ -910,6 +910,61 @@ TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
         }
 }
 
+// A skewed plate tilted out of the global planes under the consistent forces of a uniform stress,
+// one border node's force tipped a degree across the plate: the part across stays at its node and
+// the rest of the border is the stress's line load, so the plates keep their refined form, and every
+// node's translation is NASTRAN-95's on the same mesh within 2 % of the largest (0.5 % and 0.8 %).
+// Once every border force went as a point load in the plane: with the plates as written 4.8 % and
+// 14 % off on a gmsh mesh at status 0, on the refined form refused as a mechanism (the loads' work
+// 76.4 against twice the strain energy 183.8).
+TEST(AbqCcxPatchTable, AForceTippedAcrossATiltedPlateLeavesItsLineLoads)
+{
+    if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    for (const char* kind : {"Quad4", "Tria3"}) {
+        SCOPED_TRACE(kind);
+        const PtModel model =
+            PtModelOf(PtPlate(kind, 10, 4, true, PT_TILTED), PtStressTensor(PT_MIXED, PT_TILTED), PT_FREE);
+        // Node 6 amid the first side: its force tipped by a degree about the side.
+        std::istringstream lines(model.text);
+        std::ostringstream text;
+        text.precision(15);
+        const Vec3 normal = PtAxes(PT_TILTED)[2];
+        for (std::string line; std::getline(lines, line);) {
+            Vec3 f;
+            if (std::sscanf(line.c_str(), "load 1 force 6 %lf %lf %lf", &f.x, &f.y, &f.z) == 3) {
+                const Vec3 tipped = f + std::tan(M_PI / 180) * std::sqrt(Dot(f, f)) * normal;
+                text << "load 1 force 6 " << tipped.x << " " << tipped.y << " " << tipped.z << "\n";
+            } else {
+                text << line << "\n";
+            }
+        }
+        ASSERT_NE(text.str(), model.text + "\n");
+        TempFolder dir;
+        std::string road, said;
+        const auto values =
+            CcxRoadValues(CcxRoadSolve(dir, text.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
+        EXPECT_EQ(said.find("go as the deck gives them"), std::string::npos) << said;
+        EXPECT_NE(road.find("nodal forces at 1 border nodes of shells (6)"), std::string::npos) << road;
+        bool have = false;
+        const auto nastran = PtNastran(text.str(), &have);
+        if (!have) continue;
+        double worst = 0, largest = 0;
+        for (const auto& [n, judge] : nastran) {
+            Vec3 got{0, 0, 0};
+            for (int k = 0; k < 3; ++k) {
+                const auto v = values.find({1, 2 + k, n});
+                ASSERT_NE(v, values.end()) << road;
+                (k == 0 ? got.x : k == 1 ? got.y : got.z) = v->second;
+            }
+            worst = std::max(worst, std::sqrt(Dot(got - judge, got - judge)));
+            largest = std::max(largest, std::sqrt(Dot(judge, judge)));
+        }
+        std::printf("%s skewed and tilted, a border force tipped a degree: worst node %.3g %% of the largest\n", kind,
+                    100 * worst / largest);
+        EXPECT_LT(worst, 0.02 * largest) << road;
+    }
+}
+
 // A lone node moved in the plates' plane (the tip corner of a cantilever of 10 x 4 cells, 40 x 20,
 // clamped at its root) moves them as a point load would: the plates go as written, said once, and
 // every node's translation is NASTRAN-95's on the same mesh (CQUAD4, CTRIA3) within 0.5 % of the
