@@ -41,7 +41,28 @@ void OrderReadForm(const char* line, std::string* s)
     while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
     s->assign(line, n);
     const unsigned char* upper = OrderUpper();
-    for (char& c : *s) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+    // Where the table is the plain one (a to z to A to Z, every other byte kept), eight bytes at a
+    // time: a byte's high bit marks it as at least 'a', at most 'z' and plain ASCII, and that bit
+    // moved to 0x20 clears the lower-case bit.
+    static const bool plain = [upper] {
+        for (int c = 0; c < 256; ++c)
+            if (upper[static_cast<size_t>(c)] != (c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) return false;
+        return true;
+    }();
+    char* text = s->data();
+    size_t i = 0;
+    if (plain) {
+        constexpr uint64_t ONES = 0x0101010101010101ull, HIGH = 0x8080808080808080ull;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, text + i, 8);
+            const uint64_t low7 = x & ~HIGH;
+            const uint64_t letters = (low7 + (0x80 - 'a') * ONES) & ~(low7 + (0x80 - 'z' - 1) * ONES) & ~x & HIGH;
+            x ^= letters >> 2;
+            std::memcpy(text + i, &x, 8);
+        }
+    }
+    for (; i < n; ++i) text[i] = static_cast<char>(upper[static_cast<unsigned char>(text[i])]);
 }
 
 bool OrderStartsWord(const std::string& s, const char* word)
