@@ -1114,6 +1114,7 @@ void CardLoopCards(int32_t pass, bool needed[4])
     s->inCardLoop = 1;
     s->orderNoting = pass == 0 ? 1 : 0;
     s->orderKnown = 0;
+    s->orderHasPending = 0;
     // Pass 0 notes the runs of lines at the start and end that each later pass only passes over; a
     // later pass that begins where pass 0 began goes past the first and ends before the last.
     BulkPassSpan& span = g_bulkRead.span;
@@ -1162,6 +1163,7 @@ void CardLoopCards(int32_t pass, bool needed[4])
             }
             if (g_bulkRead.inPart >= 0) {
                 s->orderKnown = 0;
+                s->orderHasPending = 0;
                 if (PassOverPartLine(pass, s->line)) {
                     g_bulkRead.endDataMet = true;
                     break;
