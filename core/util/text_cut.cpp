@@ -205,7 +205,7 @@ bool TxtCut_CheckStatedLines(const char* path, const char* text, const char* com
 }
 
 bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const char* endWord,
-                                    void (*eachLine)(const char* line, void* context), void* context)
+                                    void (*eachLine)(const char* line, size_t length, void* context), void* context)
 {
     std::FILE* f = OpenRegular(path);
     if (f == nullptr) return true;
@@ -245,8 +245,9 @@ bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const cha
     const auto lineEnded = [&]() {
         ++lines;
         head[headLen] = '\0';
+        const size_t length = headLen;
         headLen = 0;
-        if (eachLine != nullptr) eachLine(head, context);
+        if (eachLine != nullptr) eachLine(head, length, context);
         if (!counted && (n == 0 || head[0] == text[0]) && std::strncmp(head, text, n) == 0) {
             counted = true;
             char* end = nullptr;

@@ -304,8 +304,12 @@ struct BulkOrderScan {
     // needed only where a line after it opens with a continuation mark or a header or end word.
     std::string pending;
     uint8_t hasPending = 0;
+    // No line opens with BEGIN (case ignored), and every line is one the deck's line reader takes
+    // as it stands (short, no tab, carriage return or NUL byte): a search for the BEGIN BULK line
+    // would pass over every line and find none.
+    uint8_t noBeginLine = 1, plainLines = 1;
 };
-void Bulk_ScanLineOrder(const char* line, void* context);
+void Bulk_ScanLineOrder(const char* line, size_t length, void* context);
 // The deck at path written with each of the lines apart moved after the one card line whose field
 // 10 names its mark (one of a kind: no other line bears the mark or names it), with the
 // continuations that follow it in order, as the solver sorts the bulk data: into a new file of a

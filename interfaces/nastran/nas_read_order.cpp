@@ -21,6 +21,11 @@
 
 namespace {
 
+// Lines shorter than this reach the card loop whole and unchanged but for case (BULK_LINE_CHARS,
+// with room).
+constexpr size_t BULK_PLAIN_LINE_CHARS = 150;
+static_assert(BULK_PLAIN_LINE_CHARS < static_cast<size_t>(BULK_LINE_CHARS));
+
 // std::toupper of every byte, looked up: the scan passes every character of a deck (the program
 // keeps the locale it starts in).
 const unsigned char* OrderUpper()
@@ -142,9 +147,13 @@ void OrderSettlePending(BulkOrderScan* scan)
 
 }  // namespace
 
-void Bulk_ScanLineOrder(const char* line, void* context)
+void Bulk_ScanLineOrder(const char* line, size_t length, void* context)
 {
     auto* scan = static_cast<BulkOrderScan*>(context);
+    if (scan->plainLines &&
+        (length >= BULK_PLAIN_LINE_CHARS || std::strlen(line) != length || std::memchr(line, '\t', length) != nullptr ||
+         std::memchr(line, '\r', length) != nullptr))
+        scan->plainLines = 0;
     // Most lines of a deck open neither with a header or end word (B, E) nor with a continuation
     // mark: such a line is only kept, its marks taken once a line after it needs them.
     const unsigned char lead = OrderUpper()[static_cast<unsigned char>(line[0])];
@@ -162,6 +171,12 @@ void Bulk_ScanLineOrder(const char* line, void* context)
             scan->hasPending = 1;
             return;
         }
+    }
+    if (lead == 'B' && std::strlen(line) >= 5) {
+        const unsigned char* upper = OrderUpper();
+        bool begin = true;
+        for (int k = 1; k < 5; ++k) begin = begin && upper[static_cast<unsigned char>(line[k])] == "BEGIN"[k];
+        if (begin) scan->noBeginLine = 0;
     }
     OrderSettlePending(scan);
     static std::string first, tenth;  // one line at a time: their room is kept
