@@ -762,6 +762,18 @@ bool SameMark(const std::string& a, const std::string& b)
 
 bool Bulk_SameMark(const std::string& a, const std::string& b) { return SameMark(a, b); }
 
+bool Bulk_NoOwnMark(const char* line)
+{
+    // Most lines: a card's name. A mark, a bare one or a blank first field (in columns or before
+    // the first comma) opens a line that may stand apart from the line before.
+    if (line[0] != '+' && line[0] != '*' && line[0] != ',' && !Txt_IsBlank(line[0])) return true;
+    size_t lead = 0;
+    while (Txt_IsBlank(line[lead]) && line[lead] != '\r' && line[lead] != '\n') ++lead;
+    if (line[lead] == '+' || line[lead] == '*' || line[lead] == ',') return false;
+    if (line[lead] == '\0' || line[lead] == '$' || line[lead] == '\r' || line[lead] == '\n') return true;
+    return lead < 8;  // a name after blanks in the first field, else the first field is blank
+}
+
 bool Bulk_LineMarks(const char* line, std::string* firstOut, std::string* ninthOut, std::string* tenthOut)
 {
     std::string& first = *firstOut;
@@ -827,6 +839,20 @@ void Bulk_NoteLineOrder(const char* line)
     if (s == nullptr || !s->orderNoting) return;
     // One line at a time: the marks' room serves every line.
     static std::string first, ninth, tenth;
+    // A line whose first field cannot open with a continuation mark is judged by no line before
+    // it: it is only kept, its marks taken where the line after it needs them.
+    if (Bulk_NoOwnMark(line)) {
+        s->orderPending.assign(line);
+        s->orderHasPending = 1;
+        return;
+    }
+    if (s->orderHasPending) {
+        s->orderHasPending = 0;
+        s->orderKnown = Bulk_LineMarks(s->orderPending.c_str(), &first, &ninth, &tenth) ? BULK_BEFORE_KNOWN
+                                                                                        : BULK_BEFORE_UNKNOWN;
+        s->orderMarks[0] = ninth;
+        s->orderMarks[1] = tenth;
+    }
     const bool known = Bulk_LineMarks(line, &first, &ninth, &tenth);
     if (known && Bulk_StandsApart(s->orderKnown, s->orderMarks[0], s->orderMarks[1], first, false) &&
         s->orphanLines.count(Txt_Tell()) == 0)
