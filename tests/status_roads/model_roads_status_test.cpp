@@ -2129,6 +2129,13 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         {"Nastran", "a FORCE card lost from the deck written after another",
          [without](const std::string& t) { return t + without("\nFORCE ")(t); },
          "the part written onto it from line", 2, "Beginning Update"},
+        // The first deck's BEGIN BULK lost: its cards, up to its ENDDATA, stand in the case control
+        // of the deck written after it, and are named, never passed over unsaid.
+        {"Nastran", "the BEGIN BULK of a deck another was written after",
+         older([without](const std::string& t) { return without("\nBEGIN BULK")(t) + t; }),
+         "of the deck, up to an ENDDATA, stand before any BEGIN BULK (a deck whose BEGIN BULK line is lost, with "
+         "another written after it): their bulk data cards are not read",
+         2, "No Errors"},
         {"Genesis", "an SPC1 card lost", without("\nSPC1 "), linesLost, 2, "Beginning Update"},
         {"Genesis", "a FORCE card lost", without("\nFORCE "), linesLost, 2, "Beginning Update"},
         {"Genesis", "the block without its count of lines", without("\n$   Lines      : "), "Reading...", 0,
