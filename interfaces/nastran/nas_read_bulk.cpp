@@ -670,6 +670,15 @@ void ReportNotKept(BulkReaderState* s)
         Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
         s->orphanLines.clear();
     }
+    for (const auto& [kind, places] : s->unreadContinuations) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "%ld continuation line(s) of %.8s not read: its reader takes no more lines of the card "
+                      "(their values lost)",
+                      1L * static_cast<long>(places.size()), kind.c_str());
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+    }
+    s->unreadContinuations.clear();
     for (int32_t k = 0; k < 2; ++k) {
         if (s->strayMarks[k].empty()) continue;
         const bool loss = k == 0 || s->writerBlock;
@@ -1061,9 +1070,13 @@ void SpanNote(const char* name)
             known = &a;
         }
     }
+    // A continuation of a mark of its own after a pass's last card is one that pass looks at: its
+    // card's reader may have left it (a line no card reads), so the pass does not stop before it.
+    const bool namedMark = (name[0] == '+' || name[0] == '*') && name[1] != '\0';
     for (int32_t p = 1; p < 4; ++p) {
         if (name[0] != '\0' && (known != nullptr ? known->passed[p] : PassesOver(p, name))) {
             if (span.open[p]) span.from[p] = at;
+            else if (namedMark) span.until[p] = at;
         } else {
             span.open[p] = false;
             span.until[p] = at;
@@ -1121,7 +1134,47 @@ void ReportPastColumns()
 struct LastCard {
     bool read = false;
     std::string ninth;
+    // The card's name, and the mark in field 10 of the last line its reader took (empty: none, or
+    // the reader left a line pending): a continuation of that mark is one no card reads.
+    std::string kind;
+    std::string tenth;
 };
+
+std::string TrimmedMark(const char* field)
+{
+    std::string mark = field;
+    while (!mark.empty() && (mark.back() == ' ' || mark.back() == '\t')) mark.pop_back();
+    while (!mark.empty() && (mark.front() == ' ' || mark.front() == '\t')) mark.erase(0, 1);
+    return mark.substr(0, BULK_LABEL_CHARS);
+}
+
+// A continuation line the loop meets after a card whose reader took every line it reads, where the
+// last of them (or the continuation before this one) names it in field 10: no card reads it. One
+// that holds values in fields 2 to 9 is kept for the count by its card's name (a line of blanks
+// loses nothing); the chain goes on with the mark in this line's field 10. split: the line's fields
+// are split (else the line is split here, as a fixed-field line).
+void NoteContinuationAfterRead(BulkReaderState* s, const char* first, bool split, LastCard* card)
+{
+    if (card->tenth.empty() || g_bulkRead.inPart >= 0) return;
+    const std::string mark = TrimmedMark(first);
+    if (!Bulk_SameMark(card->tenth, mark)) {
+        card->tenth.clear();
+        return;
+    }
+    if (!split) {
+        char copy[BULK_LINE_CHARS];
+        std::strncpy(copy, s->line, sizeof copy - 1);
+        copy[sizeof copy - 1] = '\0';
+        if (!Bulk_SplitPeekedCard(copy, mark[0] == '*')) {
+            card->tenth.clear();
+            return;
+        }
+    }
+    bool values = false;
+    for (int32_t n = 2; n <= 9 && !values; ++n) values = !TrimmedMark(Bulk_Field(n)).empty();
+    if (values) s->unreadContinuations[card->kind].insert(Txt_Tell());
+    card->tenth = split && Bulk_TenthWasBlank() ? std::string() : TrimmedMark(Bulk_Field(10));
+}
 
 // A continuation line of a bare mark ('+' or '*' alone, or blank) that the loop meets right after a
 // card this pass read, whose field 10 is blank and whose reader took no line after it: the card
@@ -1211,8 +1264,13 @@ void CardLoopCards(int32_t pass, bool needed[4])
             if (noting) Bulk_NoteLineOrder(s->line);
             const int32_t split = SplitUnlessPassed(pass, s->line, name);
             if (split == BULK_PEEK_NAMED) {
-                if (name[0] == '+' || name[0] == '*') NoteUnreadContinuation(s, name, lastCard);
-                else lastCard.read = false;
+                if (name[0] == '+' || name[0] == '*') {
+                    NoteUnreadContinuation(s, name, lastCard);
+                    NoteContinuationAfterRead(s, name, false, &lastCard);
+                } else {
+                    lastCard.read = false;
+                    lastCard.tenth.clear();
+                }
                 if (noting) SpanNote(name);
                 continue;
             }
@@ -1244,7 +1302,11 @@ void CardLoopCards(int32_t pass, bool needed[4])
         }
         Bulk_EndCard(false);
         const bool continuation = Bulk_Field(1)[0] == '+' || Bulk_Field(1)[0] == '*';
-        if (continuation) NoteUnreadContinuation(s, Bulk_Field(1), lastCard);
+        if (continuation) {
+            NoteUnreadContinuation(s, Bulk_Field(1), lastCard);
+            NoteContinuationAfterRead(s, Bulk_Field(1), true, &lastCard);
+        }
+        const std::string kind = continuation ? std::string() : TrimmedMark(Bulk_Field(1));
         const int64_t before = noting ? Txt_Tell() : 0;
         const int64_t at = Txt_Tell();
         const bool tenthBlank = Bulk_TenthWasBlank();
@@ -1255,6 +1317,9 @@ void CardLoopCards(int32_t pass, bool needed[4])
         if (!continuation) {
             lastCard.read = s->cardReading != 0 && tenthBlank && s->needLine && Txt_Tell() == at;
             lastCard.ninth = Bulk_Field(9);
+            lastCard.kind = kind;
+            lastCard.tenth = s->cardReading != 0 && s->needLine && !Bulk_TenthWasBlank() ? TrimmedMark(Bulk_Field(10))
+                                                                                         : std::string();
         }
         // A card whose reader took further lines (or looked at the line after it) is one that the
         // later passes read from its own line on.

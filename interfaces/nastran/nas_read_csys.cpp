@@ -322,6 +322,7 @@ void Bulk_ReadCordCard()
     Bulk_FieldInt(2, 0, &id);
     if (id <= 0) {
         Bulk_NoteNotKept((std::string(name) + " card(s) not read: no system ID above 0").c_str());
+        if (std::strchr(name, '2') != nullptr) Bulk_ReadContinuation(s->line);  // its point C, with it
         return;
     }
     BulkPendingCsys p{};
@@ -345,6 +346,7 @@ void Bulk_ReadCordCard()
     // The built-in systems the deck writer wrote are named and passed over, continuation and all.
     if ((id == 1 || id == 2) && MarksBuiltInSystem()) {
         AllowedId(id);
+        Bulk_ReadContinuation(s->line);
         return;
     }
     p.kind = CsysKindOf(name, '2');

@@ -171,6 +171,7 @@ bool ReadRtrplt(ElementRecord* e, int32_t id, int32_t set)
         if (HasAllSix(cn[i])) independent = i;
     if (independent < 0) {
         Msg_Print(MSGF_ERROR, BULK_MSG_RTRPLT_SKIPPED, Shell_EntityTypeName(DBT_ELEMENT), 1L * id);
+        Bulk_ReadContinuation(s->line);  // the card skipped whole, its continuation with it
         return false;
     }
     std::memset(e->releaseA, 1, 6);

@@ -260,6 +260,9 @@ struct BulkReaderState {
     std::string orderPending;
     uint8_t orderHasPending;
     std::map<int64_t, std::string> orphanLines;
+    // Continuation lines holding values after a card whose reader took the lines it reads, named by
+    // the last of them (or by one such line before): no card reads them. By card name, their places.
+    std::map<std::string, std::set<int64_t>> unreadContinuations;
     // The deck holds this program's writer block (a comment line of stars, then "Written by"), and
     // the last comment line was such a line of stars. That writer gives every line a mark names.
     uint8_t writerBlock;

@@ -798,6 +798,16 @@ TEST(ModelReaderLoss, SkippedLinesEndTwoWhenTheyCarryValuesAndZeroWhenTheyCarryN
          "    -1\n  2477\n         1         0         0         0         0         0         0         2\nends\n"
          "         7         1         0         0         7         2         0         0\n    -1\n",
          2, {"Skipping 1 Group(s) of Dataset(s) 2477 (members: 2 Node(s), 0 Element(s)): not read"}},
+        // A beam's third line (its warping points), after the lines its reader takes: a loss where
+        // it holds values, nothing where it holds blanks.
+        {"nastran beam line its reader does not take", "t.nas", "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n",
+         "SOL 101\nCEND\nBEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nCBEAM,1,1,1,2,0.,1.,0.,,+B1\n"
+         "+B1,,,,,,,,,+B2\n+B2,1,2\nPBEAM,1,1,1.,1.,1.,,1.\nMAT1,1,2.1+5,,.3\nENDDATA\n",
+         2, {"1 continuation line(s) of CBEAM not read: its reader takes no more lines of the card (their values lost)"}},
+        {"nastran beam line of blanks", "t.nas", "{FIM}<@14001><SP><OK>@F<OK>#OPT(Y)\n",
+         "SOL 101\nCEND\nBEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nCBEAM,1,1,1,2,0.,1.,0.,,+B1\n"
+         "+B1,,,,,,,,,+B2\n+B2\nPBEAM,1,1,1.,1.,1.,,1.\nMAT1,1,2.1+5,,.3\nENDDATA\n",
+         0, {"1 Element(s) Translated."}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -517,3 +517,50 @@ TEST_F(BulkReadTest, ALargeFieldSecondLineFirstIsSortedAndOneLostIsNamed)
         ExpectAt(2, 1.0, 0.0, row.z);
     }
 }
+
+// A continuation line that a card's mark names after the lines its reader takes (a beam's third
+// line, any line after a rod) is read by no card: named once per card with the count where it holds
+// values, a loss; one of blanks loses nothing and is not named.
+TEST_F(BulkReadTest, ALaterContinuationNoReaderTakesIsNamedWhereItHoldsValues)
+{
+    const std::string head = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,0.,1.,0.\n"
+                             "PBEAM,1,1,1.,1.,1.,,1.\nPROD,2,1,1.\nMAT1,1,2.1+5,,.3\n";
+    const std::string beam = Card({"CBEAM", "1", "1", "1", "2", "3", "", "", "", "+B1"});
+    const std::string second = Card({"+B1", "", "", "", "", "", "", "", "", "+B2"});
+    const struct {
+        const char* name;
+        std::string cards;
+        const char* said;  // nullptr: no word
+        bool loss = false;     // (where said is nullptr) another loss is named
+        int32_t elements = 1;  // read
+    } rows[] = {
+        {"a beam's third line with values", beam + second + Card({"+B2", "10", "11"}),
+         "1 continuation line(s) of CBEAM not read"},
+        {"a beam's third line of blanks", beam + second + Card({"+B2"}), nullptr},
+        {"a chain of two after the beam's lines",
+         beam + second + Card({"+B2", "10", "11", "", "", "", "", "", "", "+B3"}) + "$ between\n" +
+             Card({"+B3", "", "", "7."}),
+         "2 continuation line(s) of CBEAM not read"},
+        {"free fields", "CBEAM,1,1,1,2,3,,,,+B1\n+B1,,,,,,,,,+B2\n+B2,10,11\n",
+         "1 continuation line(s) of CBEAM not read"},
+        {"a line after a rod, which reads none", Card({"CROD", "5", "2", "1", "2", "", "", "", "", "+R1"}) +
+                                                     Card({"+R1", "5."}),
+         "1 continuation line(s) of CROD not read"},
+        // A card skipped whole (named as such) takes its continuation with it.
+        {"a rigid triangle skipped with its continuation",
+         Card({"RTRPLT", "9", "1", "2", "3", "234", "", "123", "", "+R9"}) + Card({"+R9", "156", "123456"}) +
+             Card({"CROD", "5", "2", "1", "2"}),
+         nullptr, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Msg_SetErrorOccurred(false);
+        ReadDeck(head + row.cards + "ENDDATA\n");
+        EXPECT_EQ(CountPrinted("continuation line(s) of"), row.said == nullptr ? 0 : 1);
+        if (row.said != nullptr) EXPECT_EQ(CountPrinted(row.said), 1);
+        EXPECT_EQ(Msg_ErrorOccurred(), row.said != nullptr || row.loss);
+        EXPECT_EQ(Count(DBT_ELEMENT), row.elements);
+    }
+}
