@@ -973,15 +973,21 @@ TEST(AbqCcxPatchTable, AForceTippedAcrossATiltedPlateLeavesItsLineLoads)
 TEST(AbqCcxPatchTable, ALoneNodeMovedInThePlaneIsTheFourNodeModels)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    // With its neighbour along the tip held across the strip, the node the road adds between the
+    // two moves as the edge does (half the corner's motion), and the corner is a point all the same
+    // (its other side free): CalculiX's own four-node shells came 1.0 % off NASTRAN-95's, its
+    // three-node ones exact, where the refined form with that node held at rest came 26 % and 18 %.
     const int cols = 11, tip = 5 * cols;
     for (const char* kind : {"Quad4", "Tria3"})
+        for (const bool neighbour : {false, true})
         for (const bool bends : {false, true}) {
-            SCOPED_TRACE(std::string(kind) + (bends ? ", bent too" : ""));
+            SCOPED_TRACE(std::string(kind) + (bends ? ", bent too" : "") + (neighbour ? ", its neighbour held" : ""));
             const PtModel model =
                 PtModelOf(PtPlate(kind, 10, 4, false, PT_ALIGNED), PtStressTensor(PT_TENSION, PT_ALIGNED), PT_FREE);
             std::string text = model.text.substr(0, model.text.find("constraintset 1"));
             text += "constraintset 1 title=Root\n";
             for (int j = 0; j <= 4; ++j) text += "constraint 1 " + std::to_string(j * cols + 1) + " 111111\n";
+            if (neighbour) text += "constraint 1 " + std::to_string(tip - cols) + " 010000\n";
             text += "loadset 1 title=Moved\nload 1 displacement " + std::to_string(tip) + " 0 0.01 0\n";
             if (bends) text += "load 1 force " + std::to_string(3 * cols) + " 0 0 1\n";
             TempFolder dir;
@@ -1011,9 +1017,9 @@ TEST(AbqCcxPatchTable, ALoneNodeMovedInThePlaneIsTheFourNodeModels)
                 worst = std::max(worst, std::sqrt(Dot(got - judge, got - judge)));
                 largest = std::max(largest, std::sqrt(Dot(judge, judge)));
             }
-            std::printf("%s, a lone node moved in the plane: worst node %.3g %% of the largest, NASTRAN-95's %.6g\n",
-                        kind, 100 * worst / largest, largest);
-            EXPECT_LT(worst, 0.005 * largest) << road;
+            std::printf("%s, a lone node moved in the plane%s: worst node %.3g %% of the largest, NASTRAN-95's %.6g\n",
+                        kind, neighbour ? " by its held neighbour" : "", 100 * worst / largest, largest);
+            EXPECT_LT(worst, (neighbour ? 0.02 : 0.005) * largest) << road;
         }
 }
 

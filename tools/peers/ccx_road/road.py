@@ -277,7 +277,8 @@ def enforced_bending(cards, sets, axes, normals):
 def enforced_points(filtered):
     """The nodes of shells whose translation in the plates' plane a step gives a value, where other
     nodes hold the plates too, and no neighbour along a side of the shells' border holds those
-    freedoms (or the node lies inside the shells): the refined form's nodes amid the sides round such
+    freedoms at the same values, nor do two at values the node's lie between as the border runs (or
+    the node lies inside the shells): the refined form's nodes amid the sides round such
     a node go free, so it moves the shells near it as a point load would (a tip corner of a
     cantilever strip of 10 x 2 cells moved in its plane came 2.2 % off NASTRAN-95's four-node shells,
     3.6 % off its three-node ones). Of the last translation (ROAD_BACK["edges"])."""
@@ -312,8 +313,21 @@ def enforced_points(filtered):
                     u[j] += float("nan") if own is None else step[(n, d)] * own[d - 1][j]
             if along_normal(u, normals[n]) is True:
                 continue
-            # A node of a held run of the border (an end moved whole) takes its sides' nodes with it.
-            if not any(all((m, d) in step for d in dofs) for m in border.get(n, ())):
+            # A node of a held run of the border moved whole with a neighbour, or amid a run moved
+            # linearly, takes its sides' nodes with it (the nodes amid them go at the mean of the
+            # ends): the run moves as the deck's edges do. Held at other values, a neighbour leaves
+            # the node a point of the run, its other sides free.
+            runs = [m for m in border.get(n, ()) if all((m, d) in step for d in dofs)]
+            whole = any(all(step[(m, d)] == step[(n, d)] for d in dofs) for m in runs)
+            linear = False
+            for a, b in ((a, b) for a in runs for b in runs if a < b):
+                pa, pb, pn = model.nodes[a], model.nodes[b], model.nodes[n]
+                la = math.sqrt(dot(sub(pn, pa), sub(pn, pa)))
+                lb = math.sqrt(dot(sub(pb, pn), sub(pb, pn)))
+                if la + lb > 0:
+                    linear = linear or all(abs(step[(a, d)] + (step[(b, d)] - step[(a, d)]) * la / (la + lb)
+                                               - step[(n, d)]) <= 1e-9 * abs(step[(n, d)]) for d in dofs)
+            if not whole and not linear:
                 out.add(n)
     return sorted(out)
 
@@ -420,6 +434,10 @@ def knot_twists(filtered):
 CHECK_JOB = "_check"
 
 
+# CalculiX's words for a card it cannot read.
+CARD_REFUSED = re.compile(r"\*ERROR reading|card image", re.I)
+
+
 def supports_check(folder, job, deck, translated, filtered_cards, loads, log_path):
     """Probes the supports of every linear elastic static step of the TRANSLATED deck (each distinct
     set once; see probed_supports) in a job of the road's own beside it (JOB + CHECK_JOB, its files
@@ -473,6 +491,12 @@ def supports_check(folder, job, deck, translated, filtered_cards, loads, log_pat
                 reason = (solver_stop(output, run.returncode) if run else output) or "no answer"
                 with open(log_path, "a") as log:
                     log.write("check: %s: CalculiX gave no answer: %s\n" % (where, reason))
+                if CARD_REFUSED.search(reason):
+                    # CalculiX read no further than a card of the road's own deck: that tells
+                    # nothing of the model.
+                    return ("ccx_solve: the road's check of CalculiX's answer on %s could not be made (see %s.log): "
+                            "CalculiX refused a card of the road's own deck probing the supports of %s (%s); no "
+                            "results written" % (deck, job, which, reason))
                 return ("ccx_solve: CalculiX's answer on %s fails its check (see %s.log): CalculiX gave no answer to a "
                         "force of no pattern at every node held by the supports of %s (%s): the model is a mechanism "
                         "or has a spurious mode there; no results written" % (deck, job, which, reason))
@@ -590,7 +614,7 @@ def main(usage=""):
                     # As a point load: near such a node the refined form moves the shells otherwise.
                     ROAD_BACK["losses"].append(
                         "translations in the plates' plane enforced at %s, where other nodes hold the plates and "
-                        "their neighbours along the border do not hold them: applied on the shells' refined form, "
+                        "their neighbours along the border do not hold them or hold them at other values: applied on the shells' refined form, "
                         "which the plates keep as they also bend (%s), whose nodes amid the sides round them go free: "
                         "near those nodes the stretching is that of a point load on the refined form, not that of "
                         "the deck's shells (a tip corner of a strip of 10 x 2 cells moved in its plane came 2.2 %% "

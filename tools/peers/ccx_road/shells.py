@@ -6,7 +6,8 @@ import math
 import re
 
 from .deck import (
-    Card, GLOBAL_AXES, KNOT_ANGLE, MIDSIDE_SET, Model, ROAD_BACK, SPLIT_SET, TIED, Untranslatable, card_values, cross, dot,
+    Card, GLOBAL_AXES, KNOT_ANGLE, MIDSIDE_SET, Model, ROAD_BACK, SPLIT_SET, TIED, Untranslatable, card_values,
+    conditions_before, cross, dot,
     equation_terms, fields, held_along, is_data, isotropic_materials, material_blocks, node_list, node_sets, number,
     part_cards,
     scale, shell_sides, split_cards, step_conditions, step_procedures, sub, transform_axes, unit)
@@ -295,6 +296,7 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
                 raise Untranslatable("%s shells of fewer than eight nodes sharing the edge of nodes %d and %d with "
                                      "element %d (%s): %s, which would not fit it" % (what, edge[0], edge[1], e, kind, why))
     out, sets = [], node_sets(cards)
+    before = conditions_before(cards, sets, "nodes amid their edges")
     for c in cards:
         if c.keyword == "*ELEMENT" and any(int(fields(l)[0]) in short for l in c.data if is_data(l)):
             kind = (c.params.get("TYPE") or "").upper()
@@ -323,7 +325,7 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
             chords = chord_sides(model, edge_shells)
             midside_lines(c, midside, sets, {m: normal_axis(model, edge_shells.get(edge, ())) for edge, m in midside.items()
-                                             if edge in chords})
+                                             if edge in chords}, before.get(id(c)))
             held_across_chords(c, {m: edge for edge, m in midside.items()
                                    if edge in chords and tilted_flat(model, edge_shells.get(edge, ()))},
                                card_values(c, sets, "nodes amid their edges") if c.keyword == "*BOUNDARY" else {})
@@ -467,17 +469,21 @@ def chord_sides(model, side_shells):
     return out
 
 
-def midside_lines(card, midside, sets, free=None):
+def midside_lines(card, midside, sets, free=None, before=None):
     """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names,
-    one by one or in node sets (SETS: name -> nodes); the translation FREE (node -> freedom, see
+    one by one or in node sets (SETS: name -> nodes), or of which it names one and the conditions
+    in force BEFORE it ({(node, freedom): value}, see conditions_before) hold the other: at the mean
+    of the ends, as the edge moves between them; the translation FREE (node -> freedom, see
     normal_axis) held at zero stays free."""
     free = free or {}
-    values = card_values(card, sets, "nodes amid their edges")
+    here = card_values(card, sets, "nodes amid their edges")
     boundary = card.keyword == "*BOUNDARY"
+    values = dict(before or {}) if boundary else {}
+    values.update(here)
     extra = []
     for (a, b), m in sorted(midside.items(), key=lambda i: i[1]):
         for dof in (range(0, 1) if not boundary else range(1, 7)):
-            if (a, dof) in values and (b, dof) in values:
+            if (a, dof) in values and (b, dof) in values and ((a, dof) in here or (b, dof) in here):
                 mean = (values[(a, dof)] + values[(b, dof)]) / 2
                 if free.get(m) == dof and mean == 0 and values[(a, dof)] == 0:
                     continue
@@ -761,6 +767,7 @@ def split_plates(cards, model, shells, parts, log):
     # The cards: the element cards of the shells, the element sets and loads naming them, the
     # conditions, temperatures and thicknesses of the new nodes.
     sets, out = node_sets(cards), []
+    before = conditions_before(cards, sets, "new nodes")
     for c in cards:
         if c.keyword == "*ELEMENT":
             ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
@@ -786,7 +793,8 @@ def split_plates(cards, model, shells, parts, log):
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
             chords = chord_sides(model, sharers)
             weighted_lines(c, weights_of, {m: sharers[side] for m, side in side_of.items()}, sets,
-                           {m: normal_axis(model, sharers[side]) for m, side in side_of.items() if side in chords})
+                           {m: normal_axis(model, sharers[side]) for m, side in side_of.items() if side in chords},
+                           before.get(id(c)))
             held_across_chords(c, {m: side for m, side in side_of.items()
                                    if side in chords and tilted_flat(model, sharers[side])},
                                card_values(c, sets, "new nodes") if c.keyword == "*BOUNDARY" else {})
@@ -811,18 +819,21 @@ def model_kind_of(kind):
             "S8R": "eight-node shells", "S8": "eight-node shells"}[kind]
 
 
-def weighted_lines(card, weights, sides, sets, free=None):
+def weighted_lines(card, weights, sides, sets, free=None, before=None):
     """The conditions, temperatures or thicknesses of a card at the new nodes WEIGHTS (node -> the
     parent's nodes and their weights): a temperature or thickness where every node of weight has
     one; a condition at a node on a side of its parent (SIDES: node -> the corners of each shell of
-    the side) where every node of the side holds the freedom, at the weighted value, and the side
-    is on the border of the shells or parts shells each with a corner free of it (a line of
-    supports across them; a side whose ends lie on two held borders, across a shell all of whose
-    corners are held, is none); a node inside its parent held nowhere; the translation FREE (node ->
-    freedom, see normal_axis) held at zero stays free."""
+    the side) where every node of the side holds the freedom (by the card, or by the conditions in
+    force BEFORE it, {(node, freedom): value}, see conditions_before, where the card holds one of
+    them), at the weighted value, and the side is on the border of the shells or parts shells each
+    with a corner free of it (a line of supports across them; a side whose ends lie on two held
+    borders, across a shell all of whose corners are held, is none); a node inside its parent held
+    nowhere; the translation FREE (node -> freedom, see normal_axis) held at zero stays free."""
     free = free or {}
-    values = card_values(card, sets, "new nodes")
+    here = card_values(card, sets, "new nodes")
     boundary = card.keyword == "*BOUNDARY"
+    values = dict(before or {}) if boundary else {}
+    values.update(here)
     extra = []
     for m in sorted(weights):
         if boundary and m not in sides:
@@ -830,7 +841,7 @@ def weighted_lines(card, weights, sides, sets, free=None):
         for dof in (range(0, 1) if not boundary else range(1, 7)):
             if boundary and len(sides[m]) > 1 and any(all((a, dof) in values for a in corners) for corners in sides[m]):
                 continue
-            if all((a, dof) in values for a, _ in weights[m]):
+            if all((a, dof) in values for a, _ in weights[m]) and any((a, dof) in here for a, _ in weights[m]):
                 v = sum(w * values[(a, dof)] for a, w in weights[m])
                 v = 0.0 if abs(v) < 1e-15 else v
                 if boundary and free.get(m) == dof and all(values[(a, dof)] == 0 for a, _ in weights[m]):

@@ -465,8 +465,12 @@ class PlainFormTest(unittest.TestCase):
     def test_a_lone_node_moved_in_the_plane_is_a_point_load_of_the_refined_form(self):
         # The strip's far corner moved along it alone is a point in the plane; the whole far end
         # moved, or the corner moved across the plane, or the strip held at that node alone, not.
+        # Its neighbour along the end held at another value leaves it a point; amid a run moved
+        # linearly a node is none, the run's moved end is one.
         for extra, moved in ((["6, 1, 1, 0.5"], [6]), (["3, 1, 1, 0.5", "6, 1, 1, 0.5"], []),
-                             (["6, 1, 1, 0.5", "6, 3, 3, 0.1"], [6]), (["6, 3, 3, 0.5"], [])):
+                             (["6, 1, 1, 0.5", "6, 3, 3, 0.1"], [6]), (["6, 3, 3, 0.5"], []),
+                             (["3, 1, 1", "6, 1, 1, 0.5"], [6]), (["3, 1, 1, 0.2", "6, 1, 1, 0.5"], [3, 6]),
+                             (["2, 2, 2, 0.25", "3, 2, 2, 0.5"], [3])):
             with self.subTest(extra=extra):
                 deck = strip(["3, 1, 500."])
                 deck = deck[:-1] + ["*BOUNDARY"] + extra + deck[-1:]
@@ -478,6 +482,30 @@ class PlainFormTest(unittest.TestCase):
         deck = deck[:-1] + ["*BOUNDARY", "6, 1, 1, 0.5"] + deck[-1:]
         translate(deck, [])
         self.assertEqual(enforced_points(deck), [])
+
+    def test_a_node_the_road_adds_between_two_held_ends_moves_as_the_edge(self):
+        # The strip's far end held across it, its corner 6 moved there by a card of the step: the
+        # node the road adds amid the end goes at the mean of its ends, whichever card holds them;
+        # amid the corner's other side, whose far end is free, it stays free.
+        for kind in ("S4", "S3"):
+            with self.subTest(kind=kind):
+                deck = strip([], kind)
+                at = deck.index("*BOUNDARY")
+                deck[at + 1:at + 1] = ["3, 2, 2", "6, 2, 2"]
+                deck = deck[:-1] + ["*BOUNDARY", "6, 2, 2, 0.5"] + deck[-1:]
+                out = translate(deck, [])
+                _, cards = split_cards(out)
+                model = Model(cards)
+                amid = {p: n for n, p in model.nodes.items()}
+                held = {}
+                for c in cards:
+                    if c.keyword == "*BOUNDARY":
+                        for line in c.data:
+                            f = [x.strip() for x in line.split(",")]
+                            if f[0].isdigit() and f[1] == "2":
+                                held[int(f[0])] = float(f[3]) if len(f) > 3 and f[3] else 0.0
+                self.assertAlmostEqual(held[amid[(100.0, 5.0, 0.0)]], 0.25)
+                self.assertNotIn(amid[(75.0, 10.0, 0.0)], held)
 
     def test_a_load_normal_to_a_curved_panel_is_not_in_its_plane(self):
         # The shells round a border node of a panel of radius 100 tilt from its radius by half their
