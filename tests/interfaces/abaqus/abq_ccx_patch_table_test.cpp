@@ -722,7 +722,7 @@ void PtExpect(const PtCase& c)
     } else
         EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
     EXPECT_EQ(said.find("point loads"), std::string::npos) << said;
-    if (c.curved) EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
+    EXPECT_EQ(said.find("go as the deck gives them"), std::string::npos) << said;
 }
 
 // Every kind meets every stress state and every orientation, each on both meshes and both holds
@@ -734,8 +734,10 @@ void PtExpect(const PtCase& c)
 // a named loss, at every node and at the nodes off the supports alone, the distance of the answer
 // from NASTRAN-95's printed. A uniform rise of temperature expands the plate freely (once
 // 1.3 % short on plates given to CalculiX as parts). Sides bowed off their chords take the
-// consistent forces of their curve, which no uniform line load of the refined form is: the plates
-// go as written (six-node triangles once stopped as a spurious mode).
+// consistent forces of a uniform stress along their curve, which the parts along them take as
+// their own curve's (once no line load the road could tell: the plates went as written, and as
+// point loads on the refined form where they also bent, 4.6 % off; six-node triangles once stopped
+// as a spurious mode).
 const PtCase PT_PLATES[] = {
     {"Quad4", PT_TENSION, PT_ALIGNED, false, PT_ALL},   {"Quad4", PT_SHEAR, PT_TURNED, true, PT_FREE},
     {"Quad4", PT_MIXED, PT_TILTED, true, PT_FREE},      {"Quad4", PT_MIXED, PT_ALIGNED, false, PT_FREE},
@@ -767,7 +769,7 @@ const PtCase PT_PLATES[] = {
     // the plates bend: in their plane, curved, in a frequency step after the loads).
     PtHoled("Tria3", PT_TENSION, PT_TILTED),            PtHoled("Tria6", PT_TENSION, PT_TILTED),
     PtHoled("Quad8", PT_MIXED, PT_ALIGNED),             PtHoled("Quad4", PT_WARM, PT_TILTED),
-    PtHoled("Quad4", PT_MIXED, PT_ALIGNED),
+    PtHoled("Quad4", PT_MIXED, PT_ALIGNED),             PtHoled("Tria6", PT_MIXED, PT_ALIGNED),
 };
 
 const PtCase PT_SOLIDS[] = {
@@ -963,6 +965,37 @@ TEST(AbqCcxPatchTable, AForceTippedAcrossATiltedPlateLeavesItsLineLoads)
                     100 * worst / largest);
         EXPECT_LT(worst, 0.02 * largest) << road;
     }
+    // gmsh's holed plate of six-node triangles, whose sides round the hole bow along it: its border
+    // forces are the stress's line loads all the same, and in the plane the answer is the exact
+    // field (once every border force went as a point load of the refined form, 4.6 % off, status 4).
+    PtModel model = PtModelOfCase(PtHoled("Tria6", PT_MIXED, PT_ALIGNED));
+    if (model.exact.empty()) return;
+    std::istringstream lines(model.text);
+    std::ostringstream text;
+    text.precision(15);
+    bool tipped = false;
+    for (std::string line; std::getline(lines, line);) {
+        Vec3 f;
+        int n = 0;
+        if (!tipped && std::sscanf(line.c_str(), "load 1 force %d %lf %lf %lf", &n, &f.x, &f.y, &f.z) == 4 &&
+            std::sqrt(Dot(f, f)) > 1e-6) {
+            tipped = true;
+            text << "load 1 force " << n << " " << f.x << " " << f.y << " " << std::tan(M_PI / 180) * std::sqrt(Dot(f, f))
+                 << "\n";
+        } else {
+            text << line << "\n";
+        }
+    }
+    ASSERT_TRUE(tipped);
+    model.text = text.str();
+    std::string road, said;
+    auto got = PtSolve(model, &road, &said);
+    EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
+    EXPECT_EQ(said.find("go as the deck gives them"), std::string::npos) << said;
+    for (auto& [n, u] : got) u.z = 0;  // the tipped part bends the plate: the plane's answer is judged
+    const double worst = PtWorst(model, got);
+    std::printf("Tria6 holed, a border force tipped a degree: in the plane %.3g %% of the largest\n", 100 * worst);
+    EXPECT_LT(worst, 0.005) << road;
 }
 
 // A lone node moved in the plates' plane (the tip corner of a cantilever of 10 x 4 cells, 40 x 20,

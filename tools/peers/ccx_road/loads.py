@@ -575,10 +575,45 @@ def uniform_line_loads(model, runs, forces, mids=None):
     return values
 
 
+def side_shares(a, b, m=None):
+    """The integrals of the shape function of each node of a side from A to B (through M amid it,
+    where it has one) times the side's tangent, (at a, at b[, at m]): a uniform stress's consistent
+    force at a node is the stress on the share turned across the side in its plane. On a straight
+    side half the side at each end, or 1/6, 1/6, 2/3 of it; on a side bowed through M the ends'
+    shares lean with the curve."""
+    half = scale(sub(b, a), 0.5)
+    if m is None:
+        return half, half
+    bow = [a[k] + b[k] - 2 * m[k] for k in range(3)]
+    return ([(half[k] - bow[k]) / 3 for k in range(3)], [(half[k] + bow[k]) / 3 for k in range(3)],
+            scale(half, 4.0 / 3))
+
+
+class SideLoad(float):
+    """The line load of a side under a uniform stress (the traction of the stress's row on the
+    side's chord normal), with that row (STRESS), the shells' unit normal (PLANE) and the sense
+    (SENSE, 1 or -1) that turns a side's share outward (see side_shares): the consistent forces of
+    the stress on the nodes along a bowed side are the stress on their shares, not the chord's."""
+    def __new__(cls, value, stress, plane, sense, side):
+        made = super().__new__(cls, value)
+        made.stress, made.plane, made.sense, made.side = stress, plane, sense, side
+        return made
+
+    def forces(self, places):
+        """The consistent forces on the nodes at PLACES (one end, the node amid, the other end) of
+        a piece of the side, in that order, whichever way along the side (SIDE, its chord from the
+        end the sense is taken at) the piece runs."""
+        p, m, q = places
+        at_p, at_q, at_m = side_shares(p, q, m)
+        sense = self.sense if dot(sub(q, p), self.side) >= 0 else -self.sense
+        return [sense * dot(self.stress, cross(share, self.plane)) for share in (at_p, at_m, at_q)]
+
+
 def uniform_stress_sides(model, runs, forces, mids, order, want):
     """The line loads of every side of RUNS (a list per run) where the FORCES at the nodes ORDER
-    (WANT) are those of a uniform stress on the sides (the traction of one row of the stress on
-    each side's outward normal in its shell's plane), None where they are not."""
+    (WANT) are those of a uniform stress on the sides (the stress's row on each side's outward
+    normal in its shell's plane, taken along a bowed side through the node amid it), None where
+    they are not: SideLoad each."""
     at = {}
     for e, (_, nodes) in model.elements.items():
         for n in nodes:
@@ -596,7 +631,10 @@ def uniform_stress_sides(model, runs, forces, mids, order, want):
                 d = sub(model.nodes[n], model.nodes[a])
                 t = dot(d, side) / length
                 return 0 < t <= length * (1 + 1e-9) and dot(d, d) - t * t <= 1e-12 * length * length
-            owners = [e for e in at.get(a, ()) if any(on_side(n) for n in model.elements[e][1])]
+            # A shell holding the node amid a bowed side lies along it too.
+            m = mids.get(tuple(sorted((a, b))))
+            owners = [e for e in at.get(a, ()) if any(on_side(n) or (n == m and m is not None)
+                                                      for n in model.elements[e][1])]
             corners = [model.nodes[n] for n in model.elements[owners[0]][1] if n in model.nodes] if owners else []
             if len(corners) < 3:
                 return None
@@ -609,23 +647,25 @@ def uniform_stress_sides(model, runs, forces, mids, order, want):
                 return None
             out = unit(out)
             middle = scale([model.nodes[a][k] + model.nodes[b][k] for k in range(3)], 0.5)
+            sense = 1.0
             if dot(out, sub(middle, centre)) < 0:
-                out = scale(out, -1.0)
-            normals[-1].append(out)
-            m = mids.get(tuple(sorted((a, b))))
-            shares = ((a, length / 2), (b, length / 2)) if m is None else (
-                (a, length / 6), (b, length / 6), (m, 2 * length / 3))
-            for n, share in shares:
+                out, sense = scale(out, -1.0), -1.0
+            plane = unit(plane)
+            normals[-1].append((out, plane, sense, side))
+            ends = [a, b] + ([m] if m is not None and m in model.nodes else [])
+            shares = side_shares(*[model.nodes[n] for n in ends])
+            for n, share in zip(ends, shares):
                 row = rows.setdefault(n, {})
+                across = cross(share, plane)
                 for k in range(3):
-                    row[k] = row.get(k, 0.0) + share * out[k]
+                    row[k] = row.get(k, 0.0) + sense * across[k]
     if set(rows) != set(order):
         return None
     stress = least_squares([rows[n] for n in order], want, 3)
     largest = max(abs(v) for v in want)
     if any(abs(sum(c * stress[k] for k, c in rows[n].items()) - f) > LINE_FIT * largest for n, f in zip(order, want)):
         return None
-    return [[dot(stress, n) for n in run] for run in normals]
+    return [[SideLoad(dot(stress, out), stress, plane, sense, side) for out, plane, sense, side in run] for run in normals]
 
 
 def uniform_stress_rings(model, runs, values, mids):
@@ -815,14 +855,17 @@ def edge_forces(card, model, sets, axes, held):
         for (run, nodes), value in zip(taking, values):
             sides = value if isinstance(value, list) else [value] * (len(nodes) - 1)
             for a, b, value in zip(nodes, nodes[1:], sides):
-                if not value:
+                if not value and not isinstance(value, SideLoad):
                     continue
                 along = border[tuple(sorted((a, b)))]
                 length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
                 for k in range(0, len(along) - 2, 2):
                     (s0, p), (_, m), (s1, q) = along[k], along[k + 1], along[k + 2]
                     part = length * (s1 - s0) * value
-                    for n, v in ((p, part / 6), (m, 2 * part / 3), (q, part / 6)):
+                    shares = (part / 6, 2 * part / 3, part / 6)
+                    if isinstance(value, SideLoad) and all(n in model.nodes for n in (p, m, q)):
+                        shares = value.forces([model.nodes[n] for n in (p, m, q)])
+                    for n, v in zip((p, m, q), shares):
                         if (n, dof) not in out:
                             order.append((n, dof))
                             out[(n, dof)] = 0.0
