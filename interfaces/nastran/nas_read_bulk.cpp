@@ -903,6 +903,16 @@ void ReportParts()
     }
 }
 
+// Whether the file's last byte is a line feed.
+bool EndsWithLineFeed(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    const bool ended = std::fseek(f, -1, SEEK_END) == 0 && std::fgetc(f) == '\n';
+    std::fclose(f);
+    return ended;
+}
+
 // Passes over everything up to the BEGIN BULK line; false when the deck has none. A part's header
 // of any kind that comes first (BEGIN SUPER=n in the case control, BEGIN BULK SUPER=n) begins the
 // bulk data, in that part: its cards are counted and named, and the main bulk data follows its
@@ -1114,6 +1124,7 @@ void CardLoopCards(int32_t pass, bool needed[4])
     s->inCardLoop = 1;
     s->orderNoting = pass == 0 ? 1 : 0;
     s->orderKnown = 0;
+    s->orderHasPending = 0;
     // Pass 0 notes the runs of lines at the start and end that each later pass only passes over; a
     // later pass that begins where pass 0 began goes past the first and ends before the last.
     BulkPassSpan& span = g_bulkRead.span;
@@ -1162,6 +1173,7 @@ void CardLoopCards(int32_t pass, bool needed[4])
             }
             if (g_bulkRead.inPart >= 0) {
                 s->orderKnown = 0;
+                s->orderHasPending = 0;
                 if (PassOverPartLine(pass, s->line)) {
                     g_bulkRead.endDataMet = true;
                     break;
@@ -1653,6 +1665,9 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             for (long k = 0; k < moved; ++k) Bulk_NoteWrittenAnew(text);
         }
     }
+    // A deck the look at its lines saw whole without a line opening with BEGIN, every line one the
+    // reader takes as it stands and the last one ended, has no BEGIN BULK to search for.
+    const bool noBeginLine = order.line > 0 && order.noBeginLine && order.plainLines && EndsWithLineFeed(path);
     for (int32_t pass = 0; pass < 4; ++pass) {
         if (needed[pass]) {
             Txt_SetProgressPart(pass + 1, 4);
@@ -1669,7 +1684,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             }
             g_bulkRead.inPart = -1;
             g_bulkRead.partsMet = 0;
-            if (!noBeginBulk && !SkipToBulk(pass)) {
+            if (!noBeginBulk && (noBeginLine || !SkipToBulk(pass))) {
                 noBeginBulk = true;
                 Txt_Close();
                 --pass;

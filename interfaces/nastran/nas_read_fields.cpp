@@ -745,6 +745,26 @@ bool SameMark(const std::string& a, const std::string& b)
 
 bool Bulk_SameMark(const std::string& a, const std::string& b) { return SameMark(a, b); }
 
+bool Bulk_NoOwnMark(const char* line)
+{
+    if (line[0] != '+' && line[0] != '*' && !Txt_IsBlank(line[0])) return true;  // most lines: a card's name
+    size_t lead = 0;
+    while (Txt_IsBlank(line[lead]) && line[lead] != '\r' && line[lead] != '\n') ++lead;
+    if (line[lead] != '+' && line[lead] != '*') return true;
+    if (lead >= 8) return false;  // a free-field line's first field may still open so
+    // The mark's character alone: the field ends (a comma, the line's end) before anything else.
+    size_t j = lead + 1;
+    for (;; ++j) {
+        const char c = line[j];
+        if (c == '\0' || c == '$' || c == '\r' || c == '\n' || c == ',') return true;
+        if (!Txt_IsBlank(c)) break;
+    }
+    if (j < 8) return false;
+    // Past the first eight columns: the mark's character alone where the line has no comma, which
+    // would make its first field run on to it.
+    return line[j + std::strcspn(line + j, ",$\r\n")] != ',';
+}
+
 bool Bulk_LineMarks(const char* line, std::string* firstOut, std::string* ninthOut, std::string* tenthOut)
 {
     std::string& first = *firstOut;
@@ -789,6 +809,19 @@ void Bulk_NoteLineOrder(const char* line)
     if (s == nullptr || !s->orderNoting) return;
     // One line at a time: the marks' room serves every line.
     static std::string first, ninth, tenth;
+    // A line whose first field cannot open with a continuation mark is judged by no line before
+    // it: it is only kept, its marks taken where the line after it needs them.
+    if (Bulk_NoOwnMark(line)) {
+        s->orderPending.assign(line);
+        s->orderHasPending = 1;
+        return;
+    }
+    if (s->orderHasPending) {
+        s->orderHasPending = 0;
+        s->orderKnown = Bulk_LineMarks(s->orderPending.c_str(), &first, &ninth, &tenth) ? 1 : 0;
+        s->orderMarks[0] = ninth;
+        s->orderMarks[1] = tenth;
+    }
     const bool known = Bulk_LineMarks(line, &first, &ninth, &tenth);
     if (known && first.size() > 1 && (first[0] == '+' || first[0] == '*') && s->orderKnown &&
         !SameMark(s->orderMarks[1], first) && !SameMark(s->orderMarks[0], first) &&

@@ -255,6 +255,10 @@ struct BulkReaderState {
     uint8_t orderNoting;
     uint8_t orderKnown;
     std::string orderMarks[2];
+    // The line last noted whose marks are not yet taken into orderKnown and orderMarks (taken once
+    // a line opening with a continuation mark needs them); cleared wherever orderKnown is.
+    std::string orderPending;
+    uint8_t orderHasPending;
     std::map<int64_t, std::string> orphanLines;
     // The deck holds this program's writer block (a comment line of stars, then "Written by"), and
     // the last comment line was such a line of stars. That writer gives every line a mark names.
@@ -284,6 +288,9 @@ bool Bulk_LineMarks(const char* line, std::string* first, std::string* ninth, st
 // Whether a label names a mark: they agree after their first characters (older decks write letters
 // or a blank in column 1).
 bool Bulk_SameMark(const std::string& a, const std::string& b);
+// True where the first field of a line as Bulk_LineMarks reads it cannot be a continuation mark of
+// its own ('+' or '*' and more): no line before such a line is judged by it.
+bool Bulk_NoOwnMark(const char* line);
 
 // The look at the order of a deck's lines before it is read, line by line as the file passes
 // (Bulk_ScanLineOrder, its context a BulkOrderScan): the continuation lines of the main bulk data,
@@ -293,8 +300,16 @@ struct BulkOrderScan {
     uint8_t inBulk = 0, inPart = 0, orderKnown = 0;
     std::string orderMarks[2];
     std::vector<int64_t> apart;
+    // The last line noted whose marks are not yet taken into orderKnown and orderMarks: they are
+    // needed only where a line after it opens with a continuation mark or a header or end word.
+    std::string pending;
+    uint8_t hasPending = 0;
+    // No line opens with BEGIN (case ignored), and every line is one the deck's line reader takes
+    // as it stands (short, no tab, carriage return or NUL byte): a search for the BEGIN BULK line
+    // would pass over every line and find none.
+    uint8_t noBeginLine = 1, plainLines = 1;
 };
-void Bulk_ScanLineOrder(const char* line, void* context);
+void Bulk_ScanLineOrder(const char* line, size_t length, void* context);
 // The deck at path written with each of the lines apart moved after the one card line whose field
 // 10 names its mark (one of a kind: no other line bears the mark or names it), with the
 // continuations that follow it in order, as the solver sorts the bulk data: into a new file of a

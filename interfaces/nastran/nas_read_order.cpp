@@ -21,6 +21,11 @@
 
 namespace {
 
+// Lines shorter than this reach the card loop whole and unchanged but for case (BULK_LINE_CHARS,
+// with room).
+constexpr size_t BULK_PLAIN_LINE_CHARS = 150;
+static_assert(BULK_PLAIN_LINE_CHARS < static_cast<size_t>(BULK_LINE_CHARS));
+
 // std::toupper of every byte, looked up: the scan passes every character of a deck (the program
 // keeps the locale it starts in).
 const unsigned char* OrderUpper()
@@ -125,10 +130,57 @@ bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std
 
 }  // namespace
 
-void Bulk_ScanLineOrder(const char* line, void* context)
+namespace {
+
+// The marks of the line kept for later taken into the scan, as OrderScanLine takes them.
+void OrderSettlePending(BulkOrderScan* scan)
 {
-    std::string first, tenth;
-    OrderScanLine(static_cast<BulkOrderScan*>(context), line, &first, &tenth);
+    if (!scan->hasPending) return;
+    scan->hasPending = 0;
+    static std::string form, first, ninth, tenth;  // one line at a time: their room is kept
+    OrderReadForm(scan->pending.c_str(), &form);
+    const bool known = Bulk_LineMarks(form.c_str(), &first, &ninth, &tenth);
+    scan->orderKnown = known ? 1 : 0;
+    scan->orderMarks[0] = ninth;
+    scan->orderMarks[1] = tenth;
+}
+
+}  // namespace
+
+void Bulk_ScanLineOrder(const char* line, size_t length, void* context)
+{
+    auto* scan = static_cast<BulkOrderScan*>(context);
+    if (scan->plainLines &&
+        (length >= BULK_PLAIN_LINE_CHARS || std::strlen(line) != length || std::memchr(line, '\t', length) != nullptr ||
+         std::memchr(line, '\r', length) != nullptr))
+        scan->plainLines = 0;
+    // Most lines of a deck open neither with a header or end word (B, E) nor with a continuation
+    // mark: such a line is only kept, its marks taken once a line after it needs them.
+    const unsigned char lead = OrderUpper()[static_cast<unsigned char>(line[0])];
+    if (lead != 'B' && lead != 'E') {
+        size_t n = std::strlen(line);
+        if (const void* cr = std::memchr(line, '\r', n)) n = static_cast<size_t>(static_cast<const char*>(cr) - line);
+        while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
+        if (n == 0 || line[0] == '$' || !scan->inBulk || scan->inPart) {
+            ++scan->line;
+            return;
+        }
+        if (Bulk_NoOwnMark(line)) {
+            ++scan->line;
+            scan->pending.assign(line, n);
+            scan->hasPending = 1;
+            return;
+        }
+    }
+    if (lead == 'B' && std::strlen(line) >= 5) {
+        const unsigned char* upper = OrderUpper();
+        bool begin = true;
+        for (int k = 1; k < 5; ++k) begin = begin && upper[static_cast<unsigned char>(line[k])] == "BEGIN"[k];
+        if (begin) scan->noBeginLine = 0;
+    }
+    OrderSettlePending(scan);
+    static std::string first, tenth;  // one line at a time: their room is kept
+    OrderScanLine(scan, line, &first, &tenth);
 }
 
 bool Bulk_SortContinuations(const char* path, const std::vector<int64_t>& apart, char* tempPath, long* moved,

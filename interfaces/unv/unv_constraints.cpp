@@ -91,6 +91,7 @@ bool Unv_ReadSetHead(int32_t setType, int32_t* set, int32_t* recordType, int32_t
     if (third != nullptr) *third = Unv_FieldInt(2, 0);
     if (!Unv_ReadLine() || Unv_IsTail(c->line)) return false;
     if (*set < 1 || *set > UNV_MAX_ID) return false;
+    if (Unv_EarlierPartGave(setType, *set)) Unv_CountGivenAgain(setType, *set);
     if (Db_RecordExists(setType, SET_MAIN, *set)) return true;
     std::string title(c->line);
     if (title.size() > 25) title.resize(25);

@@ -58,7 +58,6 @@ bool ReadElementNodes(int32_t count, bool toList, int32_t fileNodes[UNV_MAX_FILE
 {
     UnvReadContext* c = Unv_Context();
     c->nodeList.clear();
-    const bool list = toList || count > UNV_MAX_FILE_NODES;
     for (int32_t k = 0; k < count; ++k) {
         if (k % 8 == 0 && !Unv_ReadRecord(10)) return false;
         const int32_t onLine = count - k < 8 ? count - k : 8;  // the node numbers this line holds
@@ -68,8 +67,10 @@ bool ReadElementNodes(int32_t count, bool toList, int32_t fileNodes[UNV_MAX_FILE
             return false;
         }
         const int32_t node = Unv_FieldInt(k % 8, 0);
-        if (list) c->nodeList.push_back(node);
-        else fileNodes[k] = node;
+        // A record of more nodes than a form of the model holds (a mesh program's 64-node brick)
+        // keeps the first ones: its descriptor takes those.
+        if (toList) c->nodeList.push_back(node);
+        else if (k < UNV_MAX_FILE_NODES) fileNodes[k] = node;
     }
     return true;
 }
@@ -108,8 +109,14 @@ void Unv_ReadElements()
     long count = 0;
     ElementRecord templ;
     Ent_InitRecord(DBT_ELEMENT, &templ);
+    bool filled = false;  // the last record's node numbers filled their last line
     for (;;) {
         if (!Unv_ReadRecord(10) || Unv_IsTail(c->line)) break;
+        // A mesh program puts an empty line after a record whose node numbers fill their lines
+        // (16 or 64 of them): one such line there is no line of the dataset's.
+        if (filled && c->line[std::strspn(c->line, " \t")] == '\0' && (!Unv_ReadRecord(10) || Unv_IsTail(c->line)))
+            break;
+        filled = false;
         const int64_t mark = Unv_NoNumberMark();
         const int32_t label = Unv_FieldInt(0, 0);
         // The record's first line holds six integers in 10 columns: a line of another layout there
@@ -138,6 +145,7 @@ void Unv_ReadElements()
         const UnvDescriptor* d = Unv_FindDescriptor(descriptor);
         const bool toList = d != nullptr && (d->flags & UNV_DESC_NODE_LIST) != 0;
         if (!ReadElementNodes(nodeCount, toList, fileNodes)) break;
+        filled = nodeCount > 0 && nodeCount % 8 == 0;
         if (Unv_RecordHoldsNoNumber(mark)) continue;
         if (d != nullptr) {
             e.elemType = d->elemType;
@@ -149,7 +157,7 @@ void Unv_ReadElements()
                     c->goOn = 0;
                     break;
                 }
-            } else if (nodeCount <= UNV_MAX_FILE_NODES) {
+            } else {
                 const int8_t* dest = d->dest;
                 int32_t n = d->destCount;
                 if (dest == nullptr) n = Unv_TopologyOrder(d->topology, &dest);

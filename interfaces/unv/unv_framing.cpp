@@ -153,6 +153,15 @@ void Unv_BreakOffDataset(int32_t number)
     if (!Unv_IsTail(Unv_Context()->line)) Unv_SkipDataset();
 }
 
+bool Unv_EarlierPartGave(int32_t type, int32_t id)
+{
+    UnvReadContext* c = Unv_Context();
+    const auto [at, first] = c->givenIn[type].emplace(id, c->part);
+    return !first && at->second < c->part;
+}
+
+void Unv_CountGivenAgain(int32_t type, int32_t id) { Unv_Context()->givenAgain[type].insert(id); }
+
 void Unv_NameSkippedRecords()
 {
     const UnvReadContext* c = Unv_Context();
@@ -167,6 +176,17 @@ void Unv_NameSkippedRecords()
             Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0,
                           "%ld %s(s) given more than once in the file: each keeps the record it was given last.",
                           count, Shell_EntityTypeName(type));
+    // Writes of two models appended one after the other that number a record alike: a material,
+    // property or system keeps the values of the last part that gave it, a set is one set (the
+    // first part's title) holding what every part gave it.
+    for (const auto& [type, ids] : c->givenAgain) {
+        const bool set = type == DBT_LOAD_SET || type == DBT_CONSTRAINT_SET;
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "%ld %s(s) given again in a later part of the file %s",
+                      static_cast<long>(ids.size()), Shell_EntityTypeName(type),
+                      set ? "(a write appended to it): each is read as one set, with the title first given and what "
+                            "every part gave it."
+                          : "(a write appended to it) with other values: each keeps the values it was given last.");
+    }
     if (c->noNumberRecords > 0)
         Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "%ld Record(s) Skipped: a Field Holds Something Other than a Number.",
                       c->noNumberRecords);

@@ -63,6 +63,7 @@ void Unv_SetClock(std::time_t (*clock)()) { s_clock = clock; }
 void Unv_ReadHeader()
 {
     UnvReadContext* c = Unv_Context();
+    ++c->part;
     for (int32_t record = 1; record <= 7; ++record) {
         if (!Unv_ReadLine() || Unv_IsTail(c->line)) return;
         switch (record) {

@@ -293,7 +293,10 @@ void UnvLd_ReadBodyLoads(int32_t set)
     const int32_t r[UNV_WIDTHS] = {25, 25, 25, 0, 0, 0, 0, 0, 0, 0};
     double v[5][3] = {};
     for (int32_t line = 0; line < 5; ++line) {
-        if (!UnvLd_RecordLine(r)) return;  // a dataset cut short changes nothing
+        if (!UnvLd_RecordLine(r)) {  // a dataset cut short changes nothing, and is named
+            Unv_BreakOffDataset(790);
+            return;
+        }
         for (int32_t k = 0; k < 3; ++k) v[line][k] = Unv_FieldReal(k, 0.0);
     }
     LoadSetRecord s{};
@@ -329,9 +332,15 @@ void UnvLd_ReadPressures(int32_t set)
         const int32_t face = Unv_FieldInt(2, 0);
         LoadRec_SetFace(l, face >= 0 && face <= 255 ? face : 0);
         l.color = Unv_MapColour(Unv_FieldInt(3, 0));
-        if (!UnvLd_RecordLine(r2)) return;  // a record cut short is not stored
+        // A record cut short by the dataset's end (its value or its function line lost) is not
+        // stored, and is named.
+        bool whole = UnvLd_RecordLine(r2);
         l.value[0] = Unv_FieldReal(0, 0.0);
-        if (!UnvLd_RecordLine(r2)) return;
+        whole = whole && UnvLd_RecordLine(r2);
+        if (!whole) {
+            Unv_BreakOffDataset(790);
+            return;
+        }
         if (Unv_FieldInt(0, 0) > 0 && !timedReported) {
             Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Load");
             timedReported = true;
@@ -400,7 +409,10 @@ void UnvLd_ReadElementLoads(int32_t set, const UnvLdLayout& layout)
         l.color = Unv_MapColour(Unv_FieldInt(3, 0));
         double r[4][2] = {};
         bool timed = false;
-        if (!UnvLd_ReadRecordBody(layout, r, &timed)) return;  // a record cut short is not stored
+        if (!UnvLd_ReadRecordBody(layout, r, &timed)) {  // a record cut short is not stored, and is named
+            Unv_BreakOffDataset(790);
+            return;
+        }
         if (timed && !timedReported) {
             Msg_Print(MSGF_ERROR, MSG_UNV_TIME_VARYING, "Load");
             timedReported = true;
@@ -448,7 +460,10 @@ void UnvLd_ReadHeatGeneration(int32_t set, int32_t type)
         l.value[0] = Unv_FieldReal(2, 0.0);
         int32_t functionId = Unv_FieldInt(3, 0);
         if (type == 11) {
-            if (!UnvLd_RecordLine(function)) return;  // a record cut short is not stored
+            if (!UnvLd_RecordLine(function)) {  // a record cut short is not stored, and is named
+                Unv_BreakOffDataset(790);
+                return;
+            }
             functionId = Unv_FieldInt(0, 0);
         }
         if (functionId > 0 && !timedReported) {
@@ -499,7 +514,10 @@ void Unv_ReadTemperatureSet()
             Msg_Print(MSGF_ERROR, MSG_UNV_SHELL_TEMPERATURE);
             shellReported = true;
         }
-        if (!UnvLd_RecordLine(r2)) return;  // a record cut short is not stored
+        if (!UnvLd_RecordLine(r2)) {  // a record cut short is not stored, and is named
+            Unv_BreakOffDataset(792);
+            return;
+        }
         t.temperature = Unv_FieldReal(1, 0.0);
         // After R2 comes either the function line (one integer field) or the next node's R1
         // (three integer fields): both this file's three-line records and two-line ones read.

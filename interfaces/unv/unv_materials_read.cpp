@@ -458,6 +458,10 @@ void Unv_ReadMaterial()
         return;
     }
     if (hasFunctions) UnvMr_SplitTables(&m, mf);
+    if (Unv_EarlierPartGave(DBT_MATERIAL, id)) {
+        MaterialRecord was;
+        if (!Db_Read(id, &was) || std::memcmp(&was, &m, sizeof m) != 0) Unv_CountGivenAgain(DBT_MATERIAL, id);
+    }
     c->goOn = Db_Write(id, &m) ? 1 : 0;
     if (!c->goOn) return;
     if (hasFunctions) c->goOn = Db_Write(id, &mf) ? 1 : 0;

@@ -125,6 +125,10 @@ void Unv_ReadCoordSystems()
         }
         rec.kind = static_cast<uint8_t>(kind);
         std::snprintf(rec.title, sizeof rec.title, "%.25s", name);
+        if (id == label && Unv_EarlierPartGave(DBT_CSYS, id)) {
+            CsysRecord was;
+            if (!Db_Read(id, &was) || std::memcmp(&was, &rec, sizeof rec) != 0) Unv_CountGivenAgain(DBT_CSYS, id);
+        }
         c->goOn = Db_Write(id, &rec) ? 1 : 0;
         if (!c->goOn) break;
         c->fileSystems.insert(label);

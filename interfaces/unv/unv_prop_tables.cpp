@@ -242,6 +242,14 @@ void UnvPt_Map2437(int32_t code, const std::vector<UnvPtSlot>& slots, PropertyRe
     }
 }
 
+// A property an earlier part of the file gave with other values: counted, named after the file.
+void UnvPt_NoteGiven(int32_t id, const PropertyRecord& p)
+{
+    if (!Unv_EarlierPartGave(DBT_PROPERTY, id)) return;
+    PropertyRecord was;
+    if (!Db_Read(id, &was) || std::memcmp(&was, &p, sizeof p) != 0) Unv_CountGivenAgain(DBT_PROPERTY, id);
+}
+
 }  // namespace
 
 void Unv_ReadPropTable2437()
@@ -303,6 +311,7 @@ void Unv_ReadPropTable2437()
         if (f->springKind >= 0) p.optionB = static_cast<uint8_t>(f->springKind);
         std::snprintf(p.title, sizeof p.title, "%s", title.c_str());
         UnvPt_Map2437(code, slots, &p);
+        UnvPt_NoteGiven(id, p);
         c->goOn = Db_Write(id, &p) ? 1 : 0;
         if (c->goOn) c->tableProperties.insert(id);
     }
@@ -384,6 +393,7 @@ void Unv_ReadPropTable789()
             break;
         default: break;
         }
+        UnvPt_NoteGiven(id, p);
         c->goOn = Db_Write(id, &p) ? 1 : 0;
         if (c->goOn) c->tableProperties.insert(id);
     }

@@ -46,6 +46,9 @@ void Unv_ResetReadContext()
     c.nodeLabels = IfaceIdRuns{};
     c.elementLabels = IfaceIdRuns{};
     c.nodesAgain = c.elementsAgain = 0;
+    c.part = 0;
+    c.givenIn.clear();
+    c.givenAgain.clear();
     c.midsideElements = c.longElements = c.nodesPastDescriptor = 0;
     c.firstMidside = c.firstLong = c.firstLongDescriptor = c.firstLongCount = c.firstLongTaken = 0;
     c.groups.clear();

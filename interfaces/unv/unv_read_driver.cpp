@@ -123,7 +123,9 @@ std::set<int32_t> UnvRepeatedDatasets(const char* path)
 // wrote, itself included. Each such header opens a part (a file appended to holds one a write):
 // a part of fewer datasets, up to the next header or the file's end, lost whole datasets (cut
 // between two, it would read as a file of fewer), and is refused with its count. Files of other
-// programs, and ours written before the count or onto a FIFO ("-"), give none and pass.
+// programs, and ours written before the count or onto a FIFO ("-"), give none and pass. A units
+// dataset (164) of fewer than its three lines is refused too: read on, the "-1" after it would be
+// taken for its last values and the dataset after it passed over unread.
 bool UnvCheckStatedDatasets(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -166,9 +168,18 @@ bool UnvCheckStatedDatasets(const char* path)
         }
         if (tail) {
             where = OUTSIDE;
+            if (number == 164 && bodyLine < 3) {
+                char why[200];
+                std::snprintf(why, sizeof why,
+                              "its units dataset (164) holds %ld of its 3 lines (a line lost): the units of every "
+                              "value after it are unknown",
+                              static_cast<long>(bodyLine));
+                TxtCut_RefuseDamage(path, line, "is damaged", why);
+                return false;
+            }
             continue;
         }
-        if (number == 151 && ++bodyLine == 2 && text.compare(0, n, UNV_DATASETS_TEXT) == 0) {
+        if (++bodyLine == 2 && number == 151 && text.compare(0, n, UNV_DATASETS_TEXT) == 0) {
             char* end = nullptr;
             const long v = std::strtol(text.c_str() + n, &end, 10);
             if (end != text.c_str() + n && v > 0) stated = v;

@@ -92,16 +92,28 @@ void Unv_ReadUnits()
 {
     UnvReadContext* c = Unv_Context();
     const int32_t widths[UNV_WIDTHS] = {10, -20, 10, 0, 0, 0, 0, 0, 0, 0};
+    // Each of the three lines is the dataset's own, never its closing "-1" (the file is refused
+    // before reading for a dataset short of a line; here it ends the dataset by name all the same).
+    const auto cut = [c]() {
+        if (!Unv_IsTail(c->line)) return false;
+        Unv_BreakOffDataset(164);
+        return true;
+    };
     Unv_ReadLine();
+    if (cut()) return;
     Unv_SetFieldWidths(widths);
     Unv_SplitFixed(c->line);
-    c->unitSystem = Unv_FieldInt(0, 1);
-    c->temperatureMode = Unv_FieldInt(2, 1);
+    const int32_t system = Unv_FieldInt(0, 1), mode = Unv_FieldInt(2, 1);
     Unv_ReadRecord(25);
-    c->lengthFactor = Unv_FieldReal(0, 0.0);
-    c->forceFactor = Unv_FieldReal(1, 0.0);
-    c->temperatureFactor = Unv_FieldReal(2, 0.0);
+    if (cut()) return;
+    const double length = Unv_FieldReal(0, 0.0), force = Unv_FieldReal(1, 0.0), temperature = Unv_FieldReal(2, 0.0);
     Unv_ReadRecord(25);
+    if (cut()) return;
+    c->unitSystem = system;
+    c->temperatureMode = mode;
+    c->lengthFactor = length;
+    c->forceFactor = force;
+    c->temperatureFactor = temperature;
     c->temperatureOffset = Unv_FieldReal(0, 0.0);
     Unv_SetUserSystem(c->lengthFactor, c->forceFactor, c->temperatureFactor, c->temperatureOffset);
     Unv_ResetConversions();

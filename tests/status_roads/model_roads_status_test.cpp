@@ -1226,10 +1226,11 @@ TEST(ModelReaderDamage, AWriteAppendedToAUniversalFileReadsWholeAndItsFirstParts
     EXPECT_EQ(whole.out.find("given again"), std::string::npos) << whole.out;
     EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE), 10) << whole.out;
     EXPECT_EQ(SrRecords(dir, "back.mod", DBT_ELEMENT), 3) << whole.out;
-    // The line after the first part's "text" line (the first from there holding it), taken out.
-    const auto without = [&](const std::string& before, int lineAfter) {
-        size_t at = text.find(before);
-        EXPECT_LT(at, second) << before;
+    // The line after the first part's "text" line (the first from there holding it), taken out; of
+    // the second part's where asked.
+    const auto without = [&](const std::string& before, int lineAfter, bool ofSecond = false) {
+        size_t at = text.find(before, ofSecond ? second : 0);
+        EXPECT_LT(at, ofSecond ? text.size() : second) << before;
         for (int k = 0; k < lineAfter; ++k) at = text.find('\n', at) + 1;
         return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
     };
@@ -1244,6 +1245,12 @@ TEST(ModelReaderDamage, AWriteAppendedToAUniversalFileReadsWholeAndItsFirstParts
         {"an element's nodes", without("  2412\r\n", 2),
          "Skipping the rest of 1 Dataset(s) 2412: a record's lines do not have the dataset's layout", true},
         {"the line that closes the nodes", without("  2411\r\n", 13), "Nothing of it was read", false},
+        // Read on, the "-1" after the units would be taken for their offset and all of the second
+        // model passed over.
+        {"the second part's unit factors", without("   164\r\n", 2, true),
+         "its units dataset (164) holds 2 of its 3 lines (a line lost)", false},
+        {"the second part's temperature offset", without("   164\r\n", 3, true),
+         "its units dataset (164) holds 2 of its 3 lines (a line lost)", false},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);
@@ -1253,6 +1260,98 @@ TEST(ModelReaderDamage, AWriteAppendedToAUniversalFileReadsWholeAndItsFirstParts
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find(c.line), std::string::npos) << in.out;
         EXPECT_EQ(SrRecords(dir, "back.mod", DBT_NODE) > 0, c.read) << in.out;
+    }
+    // A second model that numbers its material, property and load set as the first does, with
+    // other values: each kind given again is named, never the first model's plates made of the
+    // second's material or its force joined to the first's load set unsaid.
+    ASSERT_EQ(BuildModelFromText("material 1 E=70000 nu=0.33 rho=2.7e-09 title=Alu\nproperty 1 PLATE 1 3.0 title=Thick\n"
+                                 "node 101 0 0 5\nnode 102 10 0 5\nnode 103 0 10 5\nnode 104 10 10 5\n"
+                                 "element 101 PLATE Quad4 1 101 102 104 103\n"
+                                 "loadset 1 title=PullB\nload 1 force 104 75 - -\n",
+                                 dir.File("alike.mod")),
+              "");
+    std::filesystem::remove(dir.File("sr.unv"));
+    SrRun(dir, "whole.mod", "{FTM}<@14021><SP><OK>\nsr.unv<OK>\n<OK>\n");
+    SrRun(dir, "alike.mod", "{FTM}<@14021><SP><OK>\nsr.unv<OK>\n#OPT(N)\n<OK>\n");
+    std::filesystem::remove(dir.File("back.mod"));
+    const TarkoRun alike = SrRun(dir, "", import);
+    EXPECT_EQ(alike.status, 2) << alike.out;
+    for (const char* line : {"1 Material(s) given again in a later part of the file (a write appended to it) with other "
+                             "values: each keeps the values it was given last.",
+                             "1 Property(s) given again in a later part of the file (a write appended to it) with other "
+                             "values: each keeps the values it was given last.",
+                             "1 Load Set(s) given again in a later part of the file (a write appended to it): each is "
+                             "read as one set, with the title first given and what every part gave it."})
+        EXPECT_NE(alike.out.find(line), std::string::npos) << line << "\n" << alike.out;
+    EXPECT_EQ(alike.out.find("No Errors"), std::string::npos) << alike.out;
+}
+
+// A universal dataset of this program's export that lost one of its last lines: the units (the
+// "-1" after them would be taken for their offset and the dataset after them passed over, the
+// whole file lost unsaid) are refused with the model as it was; the last pressure of a load set,
+// its value or its line after it lost, is named, never dropped at 0. Each leg in its own process.
+TEST(ModelReaderDamage, AUniversalDatasetShortOfOneOfItsLastLinesIsNamed)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromTextAndEdit(SR_WHOLE, dir.File("whole.mod"),
+                                        [] {
+                                            return RtWriteElementLoad(2, LOAD_PRESSURE, 1, 1, 3.0, 0.0) &&
+                                                   RtWriteElementLoad(3, LOAD_PRESSURE, 2, 1, 3.0, 0.0);
+                                        }),
+              "");
+    ASSERT_EQ(BuildModelFromText("node 500 0 0 50\n", dir.File("host.mod")), "");
+    SrRun(dir, "whole.mod", "{FTM}<@14021><SP><OK>\nsr.unv<OK>\n<OK>\n");
+    std::string text;
+    {
+        std::ifstream in(dir.File("sr.unv"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string import = "{FIM}<@14021><SP><OK>sr.unv<OK>\n<OK>\n<OK>\n{FA}back.mod<OK>\n";
+    const TarkoRun whole = SrRun(dir, "", "{FN}\n" + import);
+    ASSERT_EQ(whole.status, 0) << whole.out;
+    ASSERT_EQ(SrRecords(dir, "back.mod", DBT_LOAD), 3) << whole.out;
+    // The text with one line taken out: the k-th after the line opening the dataset (k > 0), or
+    // the -k-th before the "-1" that closes it.
+    const auto without = [&](const char* head, int k) {
+        const size_t open = text.find(head);
+        EXPECT_NE(open, std::string::npos) << head;
+        if (open == std::string::npos) return text;
+        size_t at = open;
+        if (k > 0) {
+            for (int i = 0; i < k; ++i) at = text.find('\n', at) + 1;
+        } else {
+            at = text.find("\n    -1\r\n", open) + 1;
+            for (int i = 0; i < -k; ++i) at = text.rfind('\n', at - 2) + 1;
+        }
+        return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+    };
+    const std::string units = "its units dataset (164) holds 2 of its 3 lines (a line lost)";
+    const std::string pressures = "Skipping the rest of 1 Dataset(s) 790: a record's lines do not have the dataset's "
+                                  "layout (a line lost, added or moved)";
+    const char* const PRESSURES = "   790\r\n         1         2\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const std::string& line;
+        int loads;  // -1: the model as it was
+    } CASES[] = {
+        {"the unit factors", without("   164\r\n", 2), units, -1},
+        {"the temperature offset", without("   164\r\n", 3), units, -1},
+        {"the last pressure's value", without(PRESSURES, -2), pressures, 2},
+        {"the line after the last pressure's value", without(PRESSURES, -1), pressures, 2},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.text, text);
+        std::ofstream(dir.File("sr.unv"), std::ios::binary | std::ios::trunc) << c.text;
+        std::filesystem::remove(dir.File("back.mod"));
+        // Into a model that holds something, where the read that passed over the file said nothing.
+        const TarkoRun in = SrRun(dir, "host.mod", import);
+        EXPECT_EQ(in.status, 2) << in.out;
+        EXPECT_NE(in.out.find(c.line), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
+        if (c.loads < 0) EXPECT_EQ(SrEntities(dir, "back.mod"), SrEntities(dir, "host.mod")) << in.out;
+        else EXPECT_EQ(SrRecords(dir, "back.mod", DBT_LOAD), c.loads) << in.out;
     }
 }
 
@@ -2030,6 +2129,13 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         {"Nastran", "a FORCE card lost from the deck written after another",
          [without](const std::string& t) { return t + without("\nFORCE ")(t); },
          "the part written onto it from line", 2, "Beginning Update"},
+        // The first deck's BEGIN BULK lost: its cards, up to its ENDDATA, stand in the case control
+        // of the deck written after it, and are named, never passed over unsaid.
+        {"Nastran", "the BEGIN BULK of a deck another was written after",
+         older([without](const std::string& t) { return without("\nBEGIN BULK")(t) + t; }),
+         "of the deck, up to an ENDDATA, stand before any BEGIN BULK (a deck whose BEGIN BULK line is lost, with "
+         "another written after it): their bulk data cards are not read",
+         2, "No Errors"},
         {"Genesis", "an SPC1 card lost", without("\nSPC1 "), linesLost, 2, "Beginning Update"},
         {"Genesis", "a FORCE card lost", without("\nFORCE "), linesLost, 2, "Beginning Update"},
         {"Genesis", "the block without its count of lines", without("\n$   Lines      : "), "Reading...", 0,

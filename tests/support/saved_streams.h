@@ -11,6 +11,7 @@
 #include "core/db/db_format.h"
 #include "core/model_header.h"
 #include "platform/cfb/cfb.h"
+#include "tests/support/page_checks.h"
 
 // The bytes of one stream of the saved model's database storage.
 inline std::vector<uint8_t> SavedStream_Bytes(const std::string& model, const char* name)
@@ -40,7 +41,10 @@ inline std::vector<uint8_t> SavedStream_Bytes(const std::string& model, const ch
 // The saved model's data pages, directory and header (out[0..2]) with what two saves of one model
 // may differ in blanked: the output sets' notes carry the clock's "Date : Www Mmm dd hh:mm:ss
 // yyyy", the type table's remembered pages are cache positions (cleared when a model is read, and
-// set by whichever blocks the cache gave), and the save time is the clock's.
+// set by whichever blocks the cache gave), and the save time is the clock's. The file's own check
+// table after the directory's page nodes is left out: it holds checks of the header and of pages
+// that carry those clock fields, so two saves a second apart differ there (opening each file
+// verifies it).
 inline void SavedStream_Comparable(const std::string& model, std::vector<uint8_t> out[3])
 {
     static const char* const kStreams[3] = {"DBData", "DBDir", "DBInfo"};
@@ -50,6 +54,8 @@ inline void SavedStream_Comparable(const std::string& model, std::vector<uint8_t
     for (size_t k = 0; k + n + stamp <= out[0].size(); k++)
         if (memcmp(out[0].data() + k, kDate, n) == 0) memset(out[0].data() + k + n, 0, stamp);
     ASSERT_GE(out[1].size(), (size_t)DB_TYPE_TABLE_BYTES);
+    const size_t checks = PageChecks_TableAt(out[1]);
+    if (checks != std::string::npos) out[1].resize(checks);
     for (size_t t = 0; t < DB_TYPE_TABLE_BYTES / sizeof(DbTypeEntry); t++)
         memset(out[1].data() + t * sizeof(DbTypeEntry) + offsetof(DbTypeEntry, cacheBlock), 0, 4);
     ASSERT_GE(out[2].size(), offsetof(ModelHeader, saveTime) + 4);

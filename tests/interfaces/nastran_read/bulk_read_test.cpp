@@ -104,6 +104,43 @@ TEST_F(BulkReadTest, DeckFrameAndUnreadCards)
     EXPECT_EQ(reading, 1);  // once per file, however many passes read it
 }
 
+// The BEGIN BULK line is found in every form the line reader takes it (any case, a tab, after lines
+// too long for a card, with CR LF line ends, unended at the file's end), so the case control is never
+// read as cards; a deck of bulk data alone is read from its first line.
+TEST_F(BulkReadTest, TheBulkDataBeginsAtItsHeaderInEveryForm)
+{
+    const std::string grid = "GRID    1               0.      0.      1.\n";
+    const std::string longComment = "$" + std::string(200, 'x') + "\n";
+    const struct {
+        const char* name;
+        std::string deck;
+    } rows[] = {
+        {"plain", "SOL 101\nCEND\nBEGIN BULK\n" + grid + "ENDDATA\n"},
+        {"lower case", "SOL 101\nCEND\nbegin bulk\n" + grid + "ENDDATA\n"},
+        {"a tab", "SOL 101\nCEND\nBEGIN\tBULK\n" + grid + "ENDDATA\n"},
+        {"after a long line", "SOL 101\n" + longComment + "CEND\nBegin Bulk\n" + grid + "ENDDATA\n"},
+        {"CR LF", "SOL 101\r\nCEND\r\nBEGIN BULK\r\n" + grid.substr(0, grid.size() - 1) + "\r\nENDDATA\r\n"},
+        {"bulk data alone", grid + "ENDDATA\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        ReadDeck(row.deck);
+        EXPECT_TRUE(Db_RecordExists(DBT_NODE, SET_MAIN, 1));
+        EXPECT_EQ(CountPrinted("SOL"), 0);
+        EXPECT_EQ(CountPrinted("CEND"), 0);
+        EXPECT_EQ(CountPrinted("BULK"), 0);
+    }
+    // The header as the file's last line, without its line end: nothing after it to read, and the
+    // case control still no cards.
+    TearDown();
+    SetUp();
+    ReadDeck("SOL 101\nCEND\nBEGIN BULK");
+    EXPECT_EQ(CountPrinted("SOL"), 0);
+    EXPECT_EQ(CountPrinted("CEND"), 0);
+}
+
 // A large-field line without its second line keeps fields 6 to 9 empty and the next line is a card;
 // a pair whose marks differ is refused with its second line named.
 TEST_F(BulkReadTest, LargeFieldPairs)
@@ -390,6 +427,11 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
         {"last continuation after the next card", before_end(pbar("+PR2", "+PA2", true, false), Card({"+PA2", "", "", "0.25"})),
          sorted, false, true},
         {"the same in free field", before_end(pbar("+PR2", "+PA2", true, false), "+PA2,,,0.25\n"), sorted, false, true},
+        {"the same in lower case after a large-field grid's second line",
+         before_end(pbar("+PR2", "+PA2", true, false),
+                    "GRID*   9                               3.              0.\n*       0.\n" +
+                        Card({"+pa2", "", "", "0.25"})),
+         sorted, false, true},
         {"both continuations after the next card",
          before_end(pbar("+PR2", "+PA2", false, false),
                     Card({"+PR2", "1.", "2.", "", "", "", "", "", "", "+PA2"}) + Card({"+PA2", "", "", "0.25"})),

@@ -7,6 +7,7 @@
 
 #include "tests/interfaces/unv/unv_fixture.h"
 #include "tests/mesh/mesh_readback.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -151,4 +152,49 @@ TEST_F(UnvTest, GmshGroupsAndSecondOrderCellsAreNamedWithMeshiosCounts)
         EXPECT_EQ(bricks, hex27);
         EXPECT_EQ(beams, line3);
     }
+}
+
+// gmsh's third-order files (four-node lines, 16-node quads, 64-node bricks under the linear
+// descriptors) put an empty line after each record whose node numbers fill their lines: the
+// program, in a process of its own, reads every cell meshio finds with its corners and names the
+// nodes past them once, never a line lost inside the elements.
+TEST_F(UnvTest, GmshThirdOrderCellsReadWholeThroughTheProgram)
+{
+    if (std::system("command -v gmsh > /dev/null 2>&1 && /usr/bin/python3 -c 'import meshio' > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "gmsh or meshio is not installed";
+    Write("blk.geo",
+          "Point(1) = {0, 0, 0, 1}; Point(2) = {2, 0, 0, 1}; Point(3) = {2, 1, 0, 1}; Point(4) = {0, 1, 0, 1};\n"
+          "Line(1) = {1, 2}; Line(2) = {2, 3}; Line(3) = {3, 4}; Line(4) = {4, 1};\n"
+          "Curve Loop(1) = {1, 2, 3, 4}; Plane Surface(1) = {1};\n"
+          "Transfinite Curve{1, 3} = 4; Transfinite Curve{2, 4} = 3; Transfinite Surface{1}; Recombine Surface{1};\n"
+          "Extrude {0, 0, 1} { Surface{1}; Layers{2}; Recombine; }\n"
+          "Physical Volume(\"block\") = {1};\nPhysical Surface(\"base\") = {1};\nPhysical Curve(\"edge\") = {1, 2};\n");
+    Write("counts.py",
+          "import sys, meshio\nm = meshio.read(sys.argv[1])\n"
+          "n = lambda t: sum(len(b.data) for b in m.cells if b.type == t)\n"
+          "print(n('line4'), n('quad16'), n('hexahedron64'))\n");
+    MeshTest_Shell("cd " + dir + " && gmsh -3 -order 3 blk.geo -format msh22 -o blk.msh > /dev/null 2>&1 && "
+                   "gmsh -3 -order 3 blk.geo -format unv -o blk.unv > /dev/null 2>&1");
+    long line4 = 0, quad16 = 0, hex64 = 0;
+    ASSERT_EQ(std::sscanf(MeshTest_Shell("cd " + dir + " && /usr/bin/python3 counts.py blk.msh").c_str(), "%ld %ld %ld",
+                          &line4, &quad16, &hex64),
+              3);
+    ASSERT_GT(line4 * quad16 * hex64, 0);
+    Write("in.prg", "#DELAY(1)\n{FN}\n{FIM}<@14021><SP><OK>blk.unv<OK>\n<OK>\n<OK>\n{FA}back.mod<OK>\n#ECHO(read done)\n");
+    const TarkoRun run = RunTarko(dir, {"-P", "in.prg"});
+    EXPECT_NE(run.out.find("read done"), std::string::npos) << run.out << run.err;
+    EXPECT_EQ(run.status, 2) << "the groups are not read: " << run.out;
+    char line[200];
+    std::snprintf(line, sizeof line, "%ld Element(s) Translated.", line4 + quad16 + hex64);
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    std::snprintf(line, sizeof line, "Skipping %ld Node(s) of %ld Element(s) past the nodes of their descriptors",
+                  2 * line4 + 12 * quad16 + 56 * hex64, line4 + quad16 + hex64);
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    for (const char* unsaid : {"layout", "Bad Geometry", "Does Not Exist"})
+        EXPECT_EQ(run.out.find(unsaid), std::string::npos) << unsaid << "\n" << run.out;
+    const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir, {"dump", "back.mod"});
+    const std::string key = "type " + std::to_string(DBT_ELEMENT) + ": ";
+    const size_t at = dump.out.find(key);
+    ASSERT_NE(at, std::string::npos) << dump.out;
+    EXPECT_EQ(std::atol(dump.out.c_str() + at + key.size()), line4 + quad16 + hex64) << dump.out;
 }

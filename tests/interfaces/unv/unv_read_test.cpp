@@ -178,8 +178,8 @@ TEST_F(UnvTest, DescriptorsPlaceTheirNodes)
     for (int32_t i = 1; i <= Msg_LineCount(); ++i) midsideLines += Line(i).find("MidNode") != std::string::npos;
     EXPECT_EQ(midsideLines, 1);
     EXPECT_TRUE(Printed("Skipping MidNode for 3 Element(s) (Element 1 first): corners kept"));
-    EXPECT_TRUE(Printed("Skipping 5 Node(s) of 1 Element(s) past the nodes of their descriptors (Element 9 first: 9 "
-                        "nodes, descriptor 94 takes 4): the first ones kept"));
+    EXPECT_TRUE(Printed("Skipping 37 Node(s) of 2 Element(s) past the nodes of their descriptors (Element 8 first: 40 "
+                        "nodes, descriptor 115 takes 8): the first ones kept"));
     const ElementRecord quad = Element(9);
     EXPECT_EQ(quad.topology, TOPO_QUAD4);
     for (int32_t k = 0; k < 20; ++k) EXPECT_EQ(quad.node[k], k < 4 ? k + 1 : 0) << k;
@@ -200,7 +200,10 @@ TEST_F(UnvTest, DescriptorsPlaceTheirNodes)
     EXPECT_EQ(Db_CountRecords(DBT_ID_TABLE, rigid.nodeListA), 4);
     EXPECT_EQ(Element(6).topology, TOPO_QUAD4);
     EXPECT_EQ(Element(7).node[0], 0) << "a descriptor not taken places no nodes";
-    EXPECT_EQ(Element(8).node[0], 0) << "more than 32 nodes keep none in the slots";
+    // More nodes than the slots hold (a mesh program's 64-node brick): the first ones, as above.
+    const ElementRecord brick = Element(8);
+    EXPECT_EQ(brick.topology, TOPO_BRICK8);
+    for (int32_t k = 0; k < 20; ++k) EXPECT_EQ(brick.node[k], k < 8 ? k + 1 : 0) << k;
 }
 
 TEST_F(UnvTest, TraceLinesBecomeDisplayElements)
