@@ -54,11 +54,12 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     oblique_turn_holds(cards, model, log)
     eight_node_laminates(cards, model, log)
     cards = laminate_shells(cards, model, log)
+    quadratic = {e for e, (kind, _) in model.elements.items() if kind in ("S6", "S8", "S8R")}
     cards = buckling_shells(cards, model, log)
     flat = {e: list(nodes[:3 if kind == "S3" else 4]) for e, (kind, nodes) in model.elements.items()
             if kind in ("S3", "S4")}
     if not plain:
-        cards = plate_shells(cards, model, parts, log)
+        cards = plate_shells(cards, model, parts, log, quadratic)
     flat = {e: nodes for e, nodes in flat.items() if e in parts or model.elements.get(e, ("",))[0] == "S8R"}
     eight_node_forms(cards, model, log)
     rotation_free_boundaries(cards, model, log)

@@ -875,9 +875,10 @@ def distorted_shells(model, kinds):
     return (len(found), found[0][0], found[0][1]) if found else None
 
 
-def plate_shells(cards, model, parts, log):
+def plate_shells(cards, model, parts, log, quadratic=()):
     """Every shell the deck leaves of three, four or six nodes, and every shell of a model with
-    triangles, in the form CalculiX bends right (see above). Where they would not fit (a side shared
+    triangles, or with the deck's own six-node and eight-node shells (QUADRATIC) and frequency or
+    buckling steps, in the form CalculiX bends right (see above). Where they would not fit (a side shared
     with an element of another kind, a beam or a membrane along it, or an element card holding
     other elements), four-node shells stay as CalculiX's own, said in the log, and triangles stop
     the road naming them (CalculiX's own are far too stiff)."""
@@ -887,11 +888,18 @@ def plate_shells(cards, model, parts, log):
     laminate = laminate_members(cards, model)
     across = None if laminate else opposite_border_sides(model, {e for e, k in kinds.items() if k in ("S4", "S8R")})
     renamed = ROAD_BACK["renamed"] & set(kinds)
-    if not any(k in ("S3", "S4") for k in kinds.values()) and not renamed and across is None:
+    # Their modes bend the plates: CalculiX's own six-node and eight-node shells buckle and vibrate
+    # too stiffly on a coarse mesh (a simply supported square of 4 by 4 cells: S6 buckled 34.9 %
+    # late, S8 10.8 %, vibrated 16.9 % and 5.3 % high), their parts as closely as other plates'.
+    eigen = any(c.keyword in ("*BUCKLE", "*FREQUENCY") for c in cards)
+    eigen = eigen and any(e in kinds for e in quadratic)
+    if not any(k in ("S3", "S4") for k in kinds.values()) and not renamed and across is None and not eigen:
         return cards  # six-node and eight-node shells of CalculiX's own names go as written
     triangles = {e for e, k in kinds.items() if k in ("S3", "S6")}
+    quadratic = eigen and any(e in kinds for e in quadratic)
     distorted = None if triangles else distorted_shells(model, kinds)
-    short = set(kinds) if triangles or distorted or across is not None else {e for e, k in kinds.items() if k == "S4"}
+    short = set(kinds) if triangles or distorted or across is not None or quadratic else \
+        {e for e, k in kinds.items() if k == "S4"}
     if not short:
         return cards
     why = None
@@ -929,6 +937,11 @@ def plate_shells(cards, model, parts, log):
         log.append("%d shells as parts, two across every shell: shell %d lies one element across the shells, where "
                    "CalculiX's eight-node shell (S8R) has a mode of no stiffness (a strip of them pulled came 4.4 %% "
                    "long, sheared turned in its plane seven thousand times too far)" % (len(short), across))
+        return split_plates(cards, model, short, parts, log)
+    if quadratic and not distorted:
+        log.append("%d shells as parts, four to a quadrilateral: the model's frequency or buckling steps bend its "
+                   "eight-node shells, which CalculiX's own bend too stiffly on a coarse mesh (a simply supported "
+                   "square of 4 by 4 buckled 10.8 %% late, vibrated 5.3 %% high)" % len(short))
         return split_plates(cards, model, short, parts, log)
     if distorted:
         count, first, size = distorted
