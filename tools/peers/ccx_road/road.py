@@ -177,10 +177,13 @@ def in_plane_point_loads(filtered):
     def force(n):
         return left[n] if n in left else forces[n][0]
     # A force tipped out of the plane is a point load in it for its part in the plane (a corner's
-    # force tipped 10 degrees came 3.5 % off on the refined form, unsaid); only one along the
-    # normal within IN_PLANE_ANGLE is none.
-    return sorted(n for n in points if n in forces and along_normal(forces[n][0], normals.get(n)) is not True
-                  and along_normal(force(n), normals.get(n)) is not True and any(v != 0 for v in force(n)))
+    # force tipped 10 degrees came 3.5 % off on the refined form, unsaid); one along the normal
+    # within IN_PLANE_ANGLE is none where the shells curve there (a pressure's share), but at a node
+    # of flat shells its part in the plane is one all the same (a strip's corner pushed 3 degrees
+    # off its normal came 81 % off NASTRAN-95's three-node shells in the plane, unsaid).
+    return sorted(n for n in points if n in forces and any(v != 0 for v in force(n)) and (
+        along_normal(force(n), normals.get(n)) is not True or planar_part(force(n), normals.get(n)))
+        and (along_normal(forces[n][0], normals.get(n)) is not True or planar_part(forces[n][0], normals.get(n))))
 
 
 def skewed_quadrilaterals(filtered):
@@ -204,6 +207,16 @@ def in_plane(force, normals):
     if math.isnan(size) or not normals:
         return None
     return all(abs(dot(force, n)) <= math.sin(math.radians(IN_PLANE_ANGLE)) * size for n in normals)
+
+
+def planar_part(force, normals):
+    """Whether FORCE has a part in the plane of shells that are flat at its node (NORMALS agree
+    within the digits' noise) beyond ACROSS_SHARE of its size."""
+    size = math.sqrt(sum(v * v for v in force))
+    if math.isnan(size) or size == 0 or not normals or any(abs(dot(normals[0], n)) < 1 - 1e-9 for n in normals):
+        return False
+    across = dot(force, normals[0])
+    return math.sqrt(max(size * size - across * across, 0.0)) > ACROSS_SHARE * size
 
 
 def along_normal(force, normals):
@@ -281,8 +294,9 @@ def enforced_points(filtered):
     freedoms at the same values, nor do two at values the node's lie between as the border runs (or
     the node lies inside the shells): the refined form's nodes amid the sides round such
     a node go free, so it moves the shells near it as a point load would (a tip corner of a
-    cantilever strip of 10 x 2 cells moved in its plane came 2.2 % off NASTRAN-95's four-node shells,
-    3.6 % off its three-node ones). Of the last translation (ROAD_BACK["edges"])."""
+    cantilever strip of 8 x 2 cells moved in its plane came 2.8 % off NASTRAN-95's four-node shells,
+    4.4 % off its three-node ones). A motion along the normal within IN_PLANE_ANGLE counts for its
+    part in the plane of flat shells. Of the last translation (ROAD_BACK["edges"])."""
     edges = ROAD_BACK["edges"]
     if not edges:
         return []
@@ -312,7 +326,7 @@ def enforced_points(filtered):
             for d in dofs:
                 for j in range(3):
                     u[j] += float("nan") if own is None else step[(n, d)] * own[d - 1][j]
-            if along_normal(u, normals[n]) is True:
+            if along_normal(u, normals[n]) is True and not planar_part(u, normals[n]):
                 continue
             # A node of a held run of the border moved whole with a neighbour, or amid a run moved
             # linearly, takes its sides' nodes with it (the nodes amid them go at the mean of the
@@ -607,9 +621,11 @@ def main(usage=""):
                     ROAD_BACK["losses"].append(
                         "nodal forces in the plates' plane at %s %s: applied at their nodes as point loads on the "
                         "shells' refined form, which the plates keep as they also bend (%s): the stretching is that "
-                        "of point loads on the refined form, not that of the deck's shells (an element away from such a "
-                        "force four-node shells came 3 to 4 %% off, three-node ones 20 %%; a strip of 10 x 2 cells "
-                        "pulled across at a tip corner 3.5 %% and 84 %% at its tip)"
+                        "of point loads on the refined form, not that of the deck's shells (an element and more away from "
+                        "such a force NASTRAN-95's four-node shells on the same mesh came 3 to 5 %% off in the plane, its "
+                        "three-node ones 8 to 81 %% (21 %% off its mesh twice as fine); a strip of 10 x 2 cells pulled "
+                        "across at a tip corner 3.5 %% and 84 %% at its tip; on a plate along no global plane the bending "
+                        "a third to a half off)"
                         % (node_list(points), where, bending))
                 if moved:
                     # As a point load: near such a node the refined form moves the shells otherwise.
@@ -618,8 +634,9 @@ def main(usage=""):
                         "their neighbours along the border do not hold them or hold them at other values: applied on the shells' refined form, "
                         "which the plates keep as they also bend (%s), whose nodes amid the sides round them go free: "
                         "near those nodes the stretching is that of a point load on the refined form, not that of "
-                        "the deck's shells (a tip corner of a strip of 10 x 2 cells moved in its plane came 2.2 %% "
-                        "off with four-node shells, 3.6 %% with three-node ones)" % (node_list(moved), bending))
+                        "the deck's shells (a tip corner of a strip of 8 x 2 cells moved in its plane came 2.8 %% "
+                        "off NASTRAN-95's four-node shells on the same mesh, 4.4 %% off its three-node ones; moved beside "
+                        "a neighbour along the tip held at another value 11 %%)" % (node_list(moved), bending))
             elif points or moved:
                 # The refined shells would change the deck's answer near its point loads: the plates
                 # as written.

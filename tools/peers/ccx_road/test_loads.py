@@ -52,6 +52,26 @@ class SpreadTest(unittest.TestCase):
         self.assertEqual(got, {(3, 1): 500.0})
         self.assertTrue(any("point loads" in line and "(3)" in line for line in log), log)
 
+    def test_one_force_besides_a_uniform_stress_alone_stays_a_point_load(self):
+        # The strip's sides under shear and tension at once, and a force across it at node 2 amid its
+        # lower side: every node takes the stress's line loads as without it, node 2 the force
+        # besides them too, and only node 2 is a point load (once every border force was one).
+        sx, sy, txy = 60.0, -30.0, 25.0
+        f = {}
+        for a, b, length, (nx, ny) in ((1, 2, 50, (0, -1)), (2, 3, 50, (0, -1)), (4, 5, 50, (0, 1)),
+                                       (5, 6, 50, (0, 1)), (3, 6, 10, (1, 0)), (1, 4, 10, (-1, 0))):
+            t = (sx * nx + txy * ny, txy * nx + sy * ny)
+            for n in (a, b):
+                for d in (0, 1):
+                    f[(n, d + 1)] = f.get((n, d + 1), 0.0) + t[d] * length / 2
+        uniform = cload(translate(strip(["%d, %d, %.12g" % (n, d, v) for (n, d), v in sorted(f.items())]), []))
+        f[(2, 2)] += 40.0
+        got = cload(translate(strip(["%d, %d, %.12g" % (n, d, v) for (n, d), v in sorted(f.items())]), []))
+        self.assertEqual(ROAD_BACK["point_loads"], {2})
+        self.assertAlmostEqual(ROAD_BACK["point_forces"][(2, 2)], 40.0)
+        for key, v in uniform.items():
+            self.assertAlmostEqual(got.get(key, 0.0), v + 40.0 * (key == (2, 2)), msg=key)
+
     def test_forces_of_a_uniform_stress_spread_as_each_side_carries_them(self):
         # Shear and tension at once (sx 60, sy -30, txy 25, thickness 1) on the strip's four sides:
         # the corners carry the forces of two sides, which differ.
@@ -364,10 +384,10 @@ class PlainFormTest(unittest.TestCase):
     def test_point_loads_in_the_plane_send_the_plates_as_written(self):
         # A lone corner force in the plane is a point load of the refined form; across the plane
         # (the strip is held along Z, so held there) it is none the plain form would mend.
-        # Tipped 10 degrees across the plane, its part in the plane is still a point load; within 5
-        # degrees of the normal it is none.
+        # Tipped 10 degrees across the plane, its part in the plane is still a point load, and so it
+        # is within 5 degrees of the normal of these flat shells.
         for loads, points in ((["3, 1, 500."], [3]), (["3, 1, 500.", "6, 1, 500."], []), (["2, 3, 500."], []),
-                              (["3, 1, 500.", "3, 3, 88."], [3]), (["3, 1, 30.", "3, 3, 500."], [])):
+                              (["3, 1, 500.", "3, 3, 88."], [3]), (["3, 1, 30.", "3, 3, 500."], [3])):
             with self.subTest(loads=loads):
                 deck = strip(loads)
                 translate(deck, [])
