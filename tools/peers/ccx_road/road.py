@@ -622,8 +622,8 @@ def main(usage=""):
                         "nodal forces in the plates' plane at %s %s: applied at their nodes as point loads on the "
                         "shells' refined form, which the plates keep as they also bend (%s): the stretching is that "
                         "of point loads on the refined form, not that of the deck's shells (an element and more away from "
-                        "such a force NASTRAN-95's four-node shells on the same mesh came 3 to 5 %% off in the plane, its "
-                        "three-node ones 8 to 81 %% (21 %% off its mesh twice as fine); a strip of 10 x 2 cells pulled "
+                        "such a force NASTRAN-95's four-node shells on the same mesh came 0.5 to 5 %% off, its "
+                        "three-node ones 1 to 81 %% (21 %% off its mesh twice as fine); a strip of 10 x 2 cells pulled "
                         "across at a tip corner 3.5 %% and 84 %% at its tip; on a plate along no global plane the bending "
                         "a third to a half off)"
                         % (node_list(points), where, bending))
