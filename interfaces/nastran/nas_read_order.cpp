@@ -150,29 +150,30 @@ void OrderSettlePending(BulkOrderScan* scan)
 void Bulk_ScanLineOrder(const char* line, size_t length, void* context)
 {
     auto* scan = static_cast<BulkOrderScan*>(context);
-    if (scan->plainLines &&
-        (length >= BULK_PLAIN_LINE_CHARS || std::strlen(line) != length || std::memchr(line, '\t', length) != nullptr ||
-         std::memchr(line, '\r', length) != nullptr))
+    const size_t text = std::strlen(line);
+    const char* cr = static_cast<const char*>(std::memchr(line, '\r', text));
+    if (scan->plainLines && (length >= BULK_PLAIN_LINE_CHARS || text != length || cr != nullptr ||
+                             std::memchr(line, '\t', text) != nullptr))
         scan->plainLines = 0;
     // Most lines of a deck open neither with a header or end word (B, E) nor with a continuation
     // mark: such a line is only kept, its marks taken once a line after it needs them.
     const unsigned char lead = OrderUpper()[static_cast<unsigned char>(line[0])];
     if (lead != 'B' && lead != 'E') {
-        size_t n = std::strlen(line);
-        if (const void* cr = std::memchr(line, '\r', n)) n = static_cast<size_t>(static_cast<const char*>(cr) - line);
-        while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
-        if (n == 0 || line[0] == '$' || !scan->inBulk || scan->inPart) {
+        const size_t n = cr != nullptr ? static_cast<size_t>(cr - line) : text;
+        size_t i = 0;
+        while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i == n || line[0] == '$' || !scan->inBulk || scan->inPart) {
             ++scan->line;
             return;
         }
         if (Bulk_NoOwnMark(line)) {
             ++scan->line;
-            scan->pending.assign(line, n);
+            scan->pending.assign(line, n);  // its blanks at the end are dropped where it is read
             scan->hasPending = 1;
             return;
         }
     }
-    if (lead == 'B' && std::strlen(line) >= 5) {
+    if (lead == 'B' && text >= 5) {
         const unsigned char* upper = OrderUpper();
         bool begin = true;
         for (int k = 1; k < 5; ++k) begin = begin && upper[static_cast<unsigned char>(line[k])] == "BEGIN"[k];

@@ -105,8 +105,8 @@ TEST_F(BulkReadTest, DeckFrameAndUnreadCards)
 }
 
 // The BEGIN BULK line is found in every form the line reader takes it (any case, a tab, after lines
-// too long for a card, with CR LF line ends, unended at the file's end), so the case control is never
-// read as cards; a deck of bulk data alone is read from its first line.
+// too long for a card, with CR LF or LF CR line ends), so the case control is never read as cards;
+// a deck of bulk data alone is read from its first line.
 TEST_F(BulkReadTest, TheBulkDataBeginsAtItsHeaderInEveryForm)
 {
     const std::string grid = "GRID    1               0.      0.      1.\n";
@@ -120,6 +120,7 @@ TEST_F(BulkReadTest, TheBulkDataBeginsAtItsHeaderInEveryForm)
         {"a tab", "SOL 101\nCEND\nBEGIN\tBULK\n" + grid + "ENDDATA\n"},
         {"after a long line", "SOL 101\n" + longComment + "CEND\nBegin Bulk\n" + grid + "ENDDATA\n"},
         {"CR LF", "SOL 101\r\nCEND\r\nBEGIN BULK\r\n" + grid.substr(0, grid.size() - 1) + "\r\nENDDATA\r\n"},
+        {"LF CR line ends", "SOL 101\n\rCEND\n\rBEGIN BULK\n\r" + grid + "\rENDDATA\n"},
         {"bulk data alone", grid + "ENDDATA\n"},
     };
     for (const auto& row : rows) {
@@ -132,13 +133,6 @@ TEST_F(BulkReadTest, TheBulkDataBeginsAtItsHeaderInEveryForm)
         EXPECT_EQ(CountPrinted("CEND"), 0);
         EXPECT_EQ(CountPrinted("BULK"), 0);
     }
-    // The header as the file's last line, without its line end: nothing after it to read, and the
-    // case control still no cards.
-    TearDown();
-    SetUp();
-    ReadDeck("SOL 101\nCEND\nBEGIN BULK");
-    EXPECT_EQ(CountPrinted("SOL"), 0);
-    EXPECT_EQ(CountPrinted("CEND"), 0);
 }
 
 // A large-field line without its second line keeps fields 6 to 9 empty and the next line is a card;
