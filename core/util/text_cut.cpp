@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -204,7 +205,7 @@ bool TxtCut_CheckStatedLines(const char* path, const char* text, const char* com
 }
 
 bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const char* endWord,
-                                    void (*eachLine)(const char* line, void* context), void* context)
+                                    void (*eachLine)(const char* line, size_t length, void* context), void* context)
 {
     std::FILE* f = OpenRegular(path);
     if (f == nullptr) return true;
@@ -244,9 +245,10 @@ bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const cha
     const auto lineEnded = [&]() {
         ++lines;
         head[headLen] = '\0';
+        const size_t length = headLen;
         headLen = 0;
-        if (eachLine != nullptr) eachLine(head, context);
-        if (!counted && std::strncmp(head, text, n) == 0) {
+        if (eachLine != nullptr) eachLine(head, length, context);
+        if (!counted && (n == 0 || head[0] == text[0]) && std::strncmp(head, text, n) == 0) {
             counted = true;
             char* end = nullptr;
             const long v = std::strtol(head + n, &end, 10);
@@ -298,10 +300,15 @@ bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const cha
 bool TxtCut_StartsWithWord(const char* line, const char* word)
 {
     while (*line == ' ' || *line == '\t') ++line;
+    // std::toupper of every byte, looked up (a scan of a file's lines asks this of each line).
+    static const auto upper = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<unsigned char>(std::toupper(c));
+        return t;
+    }();
+    for (size_t i = 0; word[i] != '\0'; ++i)
+        if (upper[static_cast<unsigned char>(line[i])] != upper[static_cast<unsigned char>(word[i])]) return false;
     const size_t n = std::strlen(word);
-    for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(line[i])) != std::toupper(static_cast<unsigned char>(word[i])))
-            return false;
     const char next = line[n];
     return next == '\0' || next == ' ' || next == '\t' || next == ',' || next == '\r' || next == '\n';
 }

@@ -54,9 +54,10 @@ bool TxtCut_CheckStatedLines(const char* path, const char* text, const char* com
 // lines give the count after text at a line's start (the first such line of the part; none, a
 // negative one or "-": no count) and hold fewer lost a whole line inside it: refused with the
 // part's place, false. eachLine, where given, is handed each line ended as the file is read (its
-// first 255 bytes, the line feed left out), for a reader's own look at its lines in the same read.
+// first 255 bytes, the line feed left out, and their length: a NUL byte among them ends the text
+// but not the length), for a reader's own look at its lines in the same read.
 bool TxtCut_CheckStatedLinesByPart(const char* path, const char* text, const char* endWord,
-                                   void (*eachLine)(const char* line, void* context) = nullptr,
+                                   void (*eachLine)(const char* line, size_t length, void* context) = nullptr,
                                    void* context = nullptr);
 
 // Whether line (its leading blanks passed over) starts with word as a whole word: case ignored,

@@ -16,6 +16,8 @@
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/msg/message_output.h"
+#include "core/msg/msg_common.h"
 #include "core/util/line_reader.h"
 #include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_read_internal.h"
@@ -214,7 +216,8 @@ void Bulk_ReadCaseControl()
     g_case = CaseControl{};
     g_eigenCards.clear();
     constexpr int32_t LOOK = 2000;  // a deck without BEGIN BULK is not read twice in full
-    bool inSubcase = false, pastKept = false, executive = true, substructure = false;
+    bool inSubcase = false, pastKept = false, executive = true, substructure = false, begun = false;
+    int32_t lostThrough = 0;  // the last line of a deck's bulk data that stood before any BEGIN BULK
     for (int32_t n = 0; n < LOOK && !Txt_AtEnd(); ++n) {
         char line[BULK_LINE_CHARS];
         Txt_ReadLine(line);
@@ -226,8 +229,20 @@ void Bulk_ReadCaseControl()
             continue;
         }
         // A DMAP sequence opens with a BEGIN of its own in the executive control (after APP DMAP).
-        if (CaseLineIs(line, "BEGIN", &rest) && (!(executive && g_case.dmaps > 0) || std::strstr(rest, "BULK") != nullptr))
+        if (CaseLineIs(line, "BEGIN", &rest) && (!(executive && g_case.dmaps > 0) || std::strstr(rest, "BULK") != nullptr)) {
+            begun = true;
             break;
+        }
+        // An ENDDATA ends a deck's bulk data, never its case control: a deck whose BEGIN BULK line
+        // is lost, with another written after it (a file appended to). Its cards are not read;
+        // the case control that counts is the one of the deck after it.
+        if (CaseLineIs(line, "ENDDATA")) {
+            lostThrough = n + 1;
+            g_case = CaseControl{};
+            inSubcase = pastKept = substructure = false;
+            executive = true;
+            continue;
+        }
         if (executive) {
             // A deck may open at its case control: the executive control ends at CEND where it has one.
             if (CaseLineIs(line, "CEND")) {
@@ -262,6 +277,14 @@ void Bulk_ReadCaseControl()
         if (g_case.firstMethod == 0 && target->method > 0) g_case.firstMethod = target->method;
     }
     if (!inSubcase) g_case.kept = g_case.global;
+    if (begun && lostThrough > 0) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "Lines 1 to %ld of the deck, up to an ENDDATA, stand before any BEGIN BULK (a deck whose BEGIN "
+                      "BULK line is lost, with another written after it): their bulk data cards are not read",
+                      1L * lostThrough);
+        Msg_Print(MSGF_ERROR, MSG_PLAIN_TEXT, text);
+    }
 }
 
 void Bulk_NoteEigenCard(bool buckling)

@@ -2081,6 +2081,17 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
             return d.insert(d.find("\nENDDATA") + 1, t.substr(from, to - from));
         };
     };
+    // The line that starts so moved to be the first line after BEGIN BULK, which follows no card.
+    const auto movedToStart = [](const char* start) {
+        return [start](const std::string& t) {
+            const size_t at = t.find(start);
+            if (at == std::string::npos) return t;
+            const auto [from, to] = SrLineAround(t, at + 1);
+            std::string d = t.substr(0, from) + t.substr(to);
+            const size_t bulk = d.find("BEGIN BULK");
+            return bulk == std::string::npos ? d : d.insert(d.find('\n', bulk) + 1, t.substr(from, to - from));
+        };
+    };
     // A damage done to the export as written before its block gave the count of its lines.
     const auto older = [](std::function<std::string(const std::string&)> damage) {
         return [damage](const std::string& t) { return damage(SrWithoutLineCount(t)); };
@@ -2121,6 +2132,10 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
          "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PA    2): read after it, as "
          "the solver sorts the bulk data",
          0, "Stand apart"},
+        {"Nastran", "the PBAR's last continuation moved to the first line of the bulk data", movedToStart("\n+PA"),
+         "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PA    2): read after it, as "
+         "the solver sorts the bulk data",
+         0, "Stand apart"},
         {"Genesis", "the PBAR's first continuation moved before ENDDATA", movedToEnd("\n+PR"),
          "2 Continuation Line(s) Stood apart from the Card whose Mark Names them", 0, "Stand apart"},
         // A file appended to holds a deck a write, each with its own count: a card lost from either is told.
@@ -2129,6 +2144,13 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         {"Nastran", "a FORCE card lost from the deck written after another",
          [without](const std::string& t) { return t + without("\nFORCE ")(t); },
          "the part written onto it from line", 2, "Beginning Update"},
+        // The first deck's BEGIN BULK lost: its cards, up to its ENDDATA, stand in the case control
+        // of the deck written after it, and are named, never passed over unsaid.
+        {"Nastran", "the BEGIN BULK of a deck another was written after",
+         older([without](const std::string& t) { return without("\nBEGIN BULK")(t) + t; }),
+         "of the deck, up to an ENDDATA, stand before any BEGIN BULK (a deck whose BEGIN BULK line is lost, with "
+         "another written after it): their bulk data cards are not read",
+         2, "No Errors"},
         {"Genesis", "an SPC1 card lost", without("\nSPC1 "), linesLost, 2, "Beginning Update"},
         {"Genesis", "a FORCE card lost", without("\nFORCE "), linesLost, 2, "Beginning Update"},
         {"Genesis", "the block without its count of lines", without("\n$   Lines      : "), "Reading...", 0,
