@@ -95,20 +95,29 @@ bool OrderEndDataLine(const std::string& s)
 }
 
 // One line of the deck through the scan; true when it is a line of the main bulk data the card
-// loop notes (not a comment, not blank, not a header or the end), its marks then in first/tenth.
-bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std::string* tenth)
+// loop notes (not a comment, not blank, not a header or the end), its marks then in first/tenth;
+// quiet (where given) set for a comment or blank line.
+bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std::string* tenth,
+                   bool* quiet = nullptr)
 {
     ++scan->line;
     static std::string form;  // one line at a time: its room is kept
     OrderReadForm(raw, &form);
     const std::string& s = form;
-    if (s.empty() || s[0] == '$') return false;
+    if (s.empty() || s[0] == '$') {
+        if (quiet != nullptr) *quiet = true;
+        return false;
+    }
     if (OrderStartsWord(s, "BEGIN")) {
         const bool main = OrderMainBulkHeader(s);
-        if (main && !scan->inBulk) scan->orderKnown = 0;
+        if (main && !scan->inBulk) {
+            scan->orderKnown = BULK_BEFORE_NONE;
+            scan->orderMarks[0].clear();
+            scan->orderMarks[1].clear();
+        }
         scan->inBulk = 1;
         scan->inPart = main ? 0 : 1;
-        if (!main) scan->orderKnown = 0;
+        if (!main) scan->orderKnown = BULK_BEFORE_UNKNOWN;
         return false;
     }
     if (!scan->inBulk) {
@@ -122,10 +131,10 @@ bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std
     if (scan->inPart) return false;
     std::string ninth;
     const bool known = Bulk_LineMarks(s.c_str(), first, &ninth, tenth);
-    const bool apart = known && first->size() > 1 && ((*first)[0] == '+' || (*first)[0] == '*') && scan->orderKnown &&
-                       !Bulk_SameMark(scan->orderMarks[1], *first) && !Bulk_SameMark(scan->orderMarks[0], *first);
+    const bool apart = known && Bulk_StandsApart(scan->orderKnown, scan->orderMarks[0], scan->orderMarks[1], *first,
+                                                  scan->bareNamedByBare != 0);
     if (apart) scan->apart.push_back(scan->line);
-    scan->orderKnown = known ? 1 : 0;
+    scan->orderKnown = known ? BULK_BEFORE_KNOWN : BULK_BEFORE_UNKNOWN;
     scan->orderMarks[0] = ninth;
     scan->orderMarks[1] = *tenth;
     return true;
@@ -143,7 +152,7 @@ void OrderSettlePending(BulkOrderScan* scan)
     static std::string form, first, ninth, tenth;  // one line at a time: their room is kept
     OrderReadForm(scan->pending.c_str(), &form);
     const bool known = Bulk_LineMarks(form.c_str(), &first, &ninth, &tenth);
-    scan->orderKnown = known ? 1 : 0;
+    scan->orderKnown = known ? BULK_BEFORE_KNOWN : BULK_BEFORE_UNKNOWN;
     scan->orderMarks[0] = ninth;
     scan->orderMarks[1] = tenth;
 }
@@ -197,22 +206,26 @@ bool Bulk_SortContinuations(const char* path, const std::vector<int64_t>& apart,
     std::vector<std::string> lines;  // the deck's lines, each with its line end
     std::vector<std::string> firsts, tenths;
     std::vector<uint8_t> noted;      // a line of the main bulk data
+    std::vector<uint8_t> quiet;      // a comment or blank line
     BulkOrderScan scan;
     for (std::string text; std::getline(in, text);) {
         std::string first, tenth;
-        noted.push_back(OrderScanLine(&scan, text.c_str(), &first, &tenth) ? 1 : 0);
+        bool isQuiet = false;
+        noted.push_back(OrderScanLine(&scan, text.c_str(), &first, &tenth, &isQuiet) ? 1 : 0);
+        quiet.push_back(isQuiet ? 1 : 0);
         firsts.push_back(first);
         tenths.push_back(tenth);
         lines.push_back(text + (in.eof() ? "" : "\n"));
     }
     const std::set<int64_t> apartLines(apart.begin(), apart.end());
-    // Where each mark stands and which lines name it in field 10.
+    // Where each mark stands and which lines name it in field 10, by the mark after its first
+    // character: a '+' or '*' alone is the empty mark, which a '+' or '*' alone in field 10 names.
+    // A blank mark no line names: it is never moved.
     std::map<std::string, std::vector<size_t>> marked, naming;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!noted[i]) continue;
-        if (firsts[i].size() > 1 && (firsts[i][0] == '+' || firsts[i][0] == '*'))
-            marked[firsts[i].substr(1)].push_back(i);
-        if (tenths[i].size() > 1) naming[tenths[i].substr(1)].push_back(i);
+        if (!firsts[i].empty() && (firsts[i][0] == '+' || firsts[i][0] == '*')) marked[firsts[i].substr(1)].push_back(i);
+        if (tenths[i].size() > 1 || tenths[i] == "+" || tenths[i] == "*") naming[tenths[i].substr(1)].push_back(i);
     }
     // Each line apart, with the continuations that follow it in order, goes after the one card line
     // whose field 10 names its mark, where that mark and that line are one of a kind.
@@ -220,17 +233,22 @@ bool Bulk_SortContinuations(const char* path, const std::vector<int64_t>& apart,
     std::vector<uint8_t> movedLine(lines.size(), 0);
     for (const int64_t at : apart) {
         const size_t i = static_cast<size_t>(at - 1);
-        if (i >= lines.size() || !noted[i] || firsts[i].size() < 2) continue;
+        if (i >= lines.size() || !noted[i] || firsts[i].empty()) continue;
         const std::string key = firsts[i].substr(1);
         const auto m = marked.find(key);
         const auto n = naming.find(key);
         if (m == marked.end() || m->second.size() != 1 || n == naming.end() || n->second.size() != 1) continue;
         const size_t parent = n->second[0];
+        // The continuations that follow it go with it; a comment or blank line between them stays
+        // where it stands and does not end them.
         std::vector<size_t> group{i};
-        for (size_t k = i + 1; k < lines.size() && noted[k] && apartLines.count(static_cast<int64_t>(k + 1)) == 0 &&
-                               firsts[k].size() > 1 && (firsts[k][0] == '+' || firsts[k][0] == '*');
-             ++k)
+        for (size_t k = i + 1; k < lines.size(); ++k) {
+            if (quiet[k]) continue;
+            if (!noted[k] || apartLines.count(static_cast<int64_t>(k + 1)) != 0 || firsts[k].empty() ||
+                (firsts[k][0] != '+' && firsts[k][0] != '*'))
+                break;
             group.push_back(k);
+        }
         bool inGroup = false;
         for (const size_t g : group) inGroup = inGroup || g == parent;
         if (inGroup) continue;
