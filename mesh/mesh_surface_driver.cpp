@@ -1657,6 +1657,47 @@ bool SpliceTouchingLoops(SurfaceMeshing& m)
     return true;
 }
 
+// A planar face meshed in its plane: its inner nodes are put on the face's own plane. The frame's
+// plane passes through the first boundary node, and the smoothing and the angle raising move
+// nodes in three dimensions among neighbours that lie on the face's curves within the kit's
+// tolerance: on a small solid's face a node next to the boundary came to lie a few
+// hundred-thousandths of the size off its plane. Nodes off it by no more than the rounding of
+// their place (a ten-billionth of the face's inner extent) keep their place.
+void OntoFacePlane(const SurfaceMeshing& m)
+{
+    const SolidEngine* e = m.r.engine;
+    if (!m.face || m.r.image->mappingKind != BND_MAP_PLANAR || m.o->nodeListSet == 0 || e == nullptr ||
+        e->xyzToUV == nullptr || e->uvToXYZ == nullptr)
+        return;
+    const int32_t face = m.r.surface->faceHandle;
+    const double* n = m.r.image->planeNormal;
+    std::vector<std::pair<int32_t, NodeRecord>> inner;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, m.o->nodeListSet, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, m.o->nodeListSet, id)) {
+        if (m.r.boundaryNodes != 0 && IdList_Contains(DBT_ID_BITS, m.r.boundaryNodes, id)) continue;
+        NodeRecord rec;
+        int32_t key = id;
+        if (Db_Read(key, &rec)) inner.emplace_back(id, rec);
+    }
+    if (inner.empty()) return;
+    // A point of the face's plane: the face's own point at the first node's parameters.
+    const double first[3] = {inner[0].second.x, inner[0].second.y, inner[0].second.z};
+    double origin[3], u = 0, v = 0;
+    if (!e->xyzToUV(face, first, &u, &v) || !e->uvToXYZ(face, u, v, origin)) return;
+    double extent = 0;
+    for (const auto& [id, rec] : inner)
+        extent = std::fmax(extent, std::hypot(rec.x - origin[0], rec.y - origin[1], rec.z - origin[2]));
+    for (auto& [id, rec] : inner) {
+        const double off = (rec.x - origin[0]) * n[0] + (rec.y - origin[1]) * n[1] + (rec.z - origin[2]) * n[2];
+        if (!(std::fabs(off) > 1e-10 * extent)) continue;
+        rec.x -= off * n[0];
+        rec.y -= off * n[1];
+        rec.z -= off * n[2];
+        int32_t key = id;
+        Db_Write(key, &rec);
+    }
+}
+
 // The free mesh, with the triangle mesher the approach asks for and, for a projected face, the
 // nodes projected onto the surface and smoothed longer.
 bool MeshFree(SurfaceMeshing& m)
@@ -1671,6 +1712,7 @@ bool MeshFree(SurfaceMeshing& m)
     }
     const bool ok = Mesh_MeshBoundaries(m.parent, m.r.image, 1, m.loops, m.r.boundaryNodes, o, false);
     if (ok) CloseSeam(m);
+    if (ok) OntoFacePlane(m);
     return ok;
 }
 

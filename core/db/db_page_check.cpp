@@ -104,6 +104,7 @@ struct PageCheckState {
     uint64_t directoryEnd = 0;
     uint32_t directoryCheck = 0;
     uint64_t tableAt = 0;  // where "DBDir" holds a table the file's pages still match (0: none)
+    DbCheckTail head{};    // that table's head
 };
 PageCheckState g_pageChecks;
 
@@ -171,16 +172,50 @@ void PageCheck_SayDamaged(const char* part)
 }
 
 // Before the first write of the data stream since the file's table was read or written: the table
-// goes from the file, which holds none until the next save writes one. A session that ends unsaved
-// (killed, or a model worked on in its own file closed without saving) leaves pages changed and no
-// table that would call them damaged.
-void PageCheck_DropTableBeforeWrite()
+// is withdrawn in place (its head marked so, the stream's length and sectors left as they are, so
+// that no sector of it can go to the data before the file's own tables say so), and the file holds
+// no table in force until the next save writes one. A session that ends unsaved (killed, or a model
+// worked on in its own file closed without saving) leaves pages changed and a table that checks
+// nothing, which opens as a file without one.
+int32_t PageCheck_DropTableBeforeWrite()
 {
-    if (g_pageChecks.tableAt == 0 || !g_db.sub) return;
+    if (g_pageChecks.tableAt == 0 || !g_db.sub) return CFB_OK;
+    DbCheckTail head = g_pageChecks.head;
+    head.withdrawn = DB_CHECK_WITHDRAWN;
+    head.tailCheck = Db_Crc32c(0, &head, offsetof(DbCheckTail, tailCheck));
     CfbStream* dir = nullptr;
-    if (Db_OpenStream(true, g_db.sub, DB_STREAM_DIR, &dir) == CFB_OK && Cfb_SetStreamSize(dir, g_pageChecks.tableAt) == CFB_OK)
-        g_pageChecks.tableAt = 0;
+    int32_t rc = Db_OpenStream(true, g_db.sub, DB_STREAM_DIR, &dir);
+    if (rc == CFB_OK) rc = Cfb_WriteStream(dir, g_pageChecks.tableAt, &head, sizeof head);
     if (dir) Cfb_CloseStream(dir);
+    if (rc == CFB_OK) g_pageChecks.tableAt = 0;
+    return rc;  // not withdrawn: no page may go to the file under a table it would then fail
+}
+
+enum PageCheckHead { PAGE_HEAD_NONE, PAGE_HEAD_TABLE, PAGE_HEAD_REMAINS };
+
+// What "DBDir" (size bytes) holds at offset at: a table's head (its own check true), the remains of
+// one (the stream cut within it, a mark short of a few bytes, or a head whose check is true of the
+// mark in place of its own), or nothing of one.
+PageCheckHead PageCheck_LookAt(CfbStream* dir, uint64_t size, uint64_t at, DbCheckTail* head)
+{
+    if (at >= size) return PAGE_HEAD_NONE;
+    DbCheckTail t{};
+    const size_t avail = size - at < sizeof t ? (size_t)(size - at) : sizeof t;
+    size_t got = 0;
+    if (Cfb_ReadStream(dir, at, &t, avail, &got) != CFB_OK || got != avail) return PAGE_HEAD_NONE;
+    if (avail < sizeof t.mark) return memcmp(t.mark, DB_CHECK_MARK, avail) == 0 ? PAGE_HEAD_REMAINS : PAGE_HEAD_NONE;
+    int32_t same = 0;
+    for (size_t k = 0; k < sizeof t.mark; k++) same += t.mark[k] == DB_CHECK_MARK[k];
+    if (avail < sizeof t) return same >= 5 ? PAGE_HEAD_REMAINS : PAGE_HEAD_NONE;
+    if (same == (int32_t)sizeof t.mark && t.tailCheck == Db_Crc32c(0, &t, offsetof(DbCheckTail, tailCheck)) &&
+        (t.withdrawn == 0 || t.withdrawn == DB_CHECK_WITHDRAWN)) {
+        *head = t;
+        return PAGE_HEAD_TABLE;
+    }
+    if (same >= 5) return PAGE_HEAD_REMAINS;
+    DbCheckTail marked = t;
+    memcpy(marked.mark, DB_CHECK_MARK, sizeof marked.mark);
+    return t.tailCheck == Db_Crc32c(0, &marked, offsetof(DbCheckTail, tailCheck)) ? PAGE_HEAD_REMAINS : PAGE_HEAD_NONE;
 }
 
 }  // namespace
@@ -217,7 +252,7 @@ uint32_t Db_DirectoryCheck(const DbTypeEntry* types, const DbSetNode* sets, int3
 
 int32_t Db_WriteData(uint64_t offset, const void* bytes, size_t len)
 {
-    PageCheck_DropTableBeforeWrite();
+    if (const int32_t dropped = PageCheck_DropTableBeforeWrite(); dropped != CFB_OK) return dropped;
     const int32_t rc = Cfb_WriteStream(g_db.data, offset, bytes, len);
     if (rc == CFB_OK) PageCheck_NoteWritten(offset, (const uint8_t*)bytes, len, nullptr);
     return rc;
@@ -228,7 +263,10 @@ int32_t Db_WriteDataBehind(uint64_t offset, uint8_t* ring, size_t len)
     // The buffer goes to the writer: its checks are taken while it is still ours.
     std::vector<uint32_t> checks(len / DB_PAGE_SIZE + 1);
     for (size_t i = 0; i + DB_PAGE_SIZE <= len; i += DB_PAGE_SIZE) checks[i / DB_PAGE_SIZE] = Db_PageCheck(ring + i);
-    PageCheck_DropTableBeforeWrite();
+    if (const int32_t dropped = PageCheck_DropTableBeforeWrite(); dropped != CFB_OK) {
+        Cfb_GiveBackBehindBuffer(ring);
+        return dropped;
+    }
     const int32_t rc = Cfb_WriteStreamBehind(g_db.data, offset, ring, len);
     if (rc == CFB_OK) PageCheck_NoteWritten(offset, nullptr, len, checks.data());
     return rc;
@@ -238,7 +276,7 @@ int32_t Db_SetDataSize(uint64_t bytes)
 {
     uint64_t before = 0;
     if (Cfb_GetStreamSize(g_db.data, &before) != CFB_OK) before = 0;
-    PageCheck_DropTableBeforeWrite();
+    if (const int32_t dropped = PageCheck_DropTableBeforeWrite(); dropped != CFB_OK) return dropped;
     const int32_t rc = Cfb_SetStreamSize(g_db.data, bytes);
     if (rc == CFB_OK) PageCheck_NoteResized(before, bytes);
     return rc;
@@ -248,7 +286,7 @@ int32_t Db_GrowDataZeroed(uint64_t bytes)
 {
     uint64_t before = 0;
     if (Cfb_GetStreamSize(g_db.data, &before) != CFB_OK) before = 0;
-    PageCheck_DropTableBeforeWrite();
+    if (const int32_t dropped = PageCheck_DropTableBeforeWrite(); dropped != CFB_OK) return dropped;
     const int32_t rc = Cfb_GrowStreamZeroed(g_db.data, bytes);
     if (rc == CFB_OK) PageCheck_NoteResized(before, bytes);
     return rc;
@@ -276,16 +314,37 @@ bool Db_ReadPageChecks(CfbStream* dir, uint64_t at, uint32_t dirCheck, int32_t p
 {
     g_pageChecks.held = false;
     uint64_t size = 0;
-    if (Cfb_GetStreamSize(dir, &size) != CFB_OK || size < at + sizeof(DbCheckTail)) return true;
-    DbCheckTail tail;
-    size_t got = 0;
-    if (Cfb_ReadStream(dir, at, &tail, sizeof tail, &got) != CFB_OK || got != sizeof tail) return true;
-    if (memcmp(tail.mark, DB_CHECK_MARK, sizeof tail.mark) != 0) return true;  // none: an older file
-    if (tail.tailCheck != Db_Crc32c(0, &tail, offsetof(DbCheckTail, tailCheck)) || tail.pageCount != pages ||
-        tail.pageCount < 0) {
+    if (Cfb_GetStreamSize(dir, &size) != CFB_OK || size <= at) return true;  // none: an older file
+    // The table ends the stream: a directory of n page nodes from base and its table of n checks
+    // take base + n * (node + 4) + head bytes, whatever the header counts.
+    const uint64_t base = at - (uint64_t)pages * sizeof(DbPageNode);
+    constexpr uint64_t PER_PAGE = sizeof(DbPageNode) + sizeof(uint32_t);
+    DbCheckTail tail{};
+    uint64_t tableAt = 0;
+    PageCheckHead found = PAGE_HEAD_NONE;
+    if (size >= base + sizeof tail && (size - base - sizeof tail) % PER_PAGE == 0) {
+        tableAt = base + (size - base - sizeof tail) / PER_PAGE * sizeof(DbPageNode);
+        found = PageCheck_LookAt(dir, size, tableAt, &tail);
+    }
+    if (found != PAGE_HEAD_TABLE && tableAt != at) {
+        const PageCheckHead there = PageCheck_LookAt(dir, size, at, &tail);
+        if (there == PAGE_HEAD_TABLE) tableAt = at;
+        if (there != PAGE_HEAD_NONE) found = there;
+    }
+    if (found == PAGE_HEAD_NONE) return true;  // none: an older file (past its page nodes, what it left there)
+    if (found == PAGE_HEAD_REMAINS || tail.pageCount < 0) {
         PageCheck_SayDamaged("table of page checks");
         return false;
     }
+    if (tail.pageCount != pages || tableAt != at) {
+        // The header counts other page nodes than the table that ends the directory.
+        const bool headerChanged =
+            tail.withdrawn == 0 && (!g_pageChecks.infoRead || tail.infoCheck != g_pageChecks.infoAtRead);
+        PageCheck_SayDamaged(headerChanged ? "header" : "table of page checks");
+        return false;
+    }
+    if (tail.withdrawn == DB_CHECK_WITHDRAWN) return true;  // pages were written after it: it checks nothing
+    size_t got = 0;
     std::vector<uint32_t> checks((size_t)pages);
     const size_t want = checks.size() * sizeof(uint32_t);
     if (size < at + sizeof tail + want ||
@@ -306,6 +365,23 @@ bool Db_ReadPageChecks(CfbStream* dir, uint64_t at, uint32_t dirCheck, int32_t p
     g_pageChecks.known.assign(g_pageChecks.check.size(), 1);
     g_pageChecks.held = true;
     g_pageChecks.tableAt = at;
+    g_pageChecks.head = tail;
+    return true;
+}
+
+bool Db_SayPageNodesDamaged(CfbStream* dir, uint64_t base)
+{
+    uint64_t size = 0;
+    constexpr uint64_t PER_PAGE = sizeof(DbPageNode) + sizeof(uint32_t);
+    DbCheckTail tail{};
+    if (Cfb_GetStreamSize(dir, &size) != CFB_OK || size < base + sizeof tail ||
+        (size - base - sizeof tail) % PER_PAGE != 0 ||
+        PageCheck_LookAt(dir, size, base + (size - base - sizeof tail) / PER_PAGE * sizeof(DbPageNode), &tail) !=
+            PAGE_HEAD_TABLE)
+        return false;
+    const bool headerChanged =
+        tail.withdrawn == 0 && (!g_pageChecks.infoRead || tail.infoCheck != g_pageChecks.infoAtRead);
+    PageCheck_SayDamaged(headerChanged ? "header" : "table of page checks");
     return true;
 }
 
@@ -357,5 +433,6 @@ bool Db_WritePageChecks(const void* header, size_t bytes)
         return false;
     }
     g_pageChecks.tableAt = at;
+    g_pageChecks.head = tail;
     return true;
 }

@@ -19,10 +19,11 @@ struct DbCheckTail {
     uint32_t infoCheck;        // of the header block, the "DBInfo" stream's first MODEL_HEADER_SIZE bytes
     uint32_t directoryCheck;   // of the directory bytes before this head
     uint32_t pageChecksCheck;  // of the page checks that follow
-    uint32_t reserved;         // 0
+    uint32_t withdrawn;        // 0; DB_CHECK_WITHDRAWN once pages were written after the table (it checks nothing)
     uint32_t tailCheck;        // of the 28 bytes before it
 };
 static_assert(sizeof(DbCheckTail) == 32);
+constexpr uint32_t DB_CHECK_WITHDRAWN = 1;
 static_assert(offsetof(DbCheckTail, pageCount) == 8);
 static_assert(offsetof(DbCheckTail, infoCheck) == 12);
 static_assert(offsetof(DbCheckTail, directoryCheck) == 16);
@@ -55,11 +56,16 @@ void Db_ForgetPageChecks();
 
 // The header block as read from the file (its check, for the directory's read to compare).
 void Db_NoteInfoRead(const void* header, size_t bytes);
-// Reads the check table that may follow the directory of pages page nodes at offset at of dir;
-// dirCheck is the check of the directory bytes before it. True when the file holds none, or one that agrees with the header
-// and the directory (its page checks then verify the pages an open reads); false, the damage said,
-// when it does not.
+// Reads the check table that ends dir, the directory of the header's pages page nodes ending at
+// offset at; dirCheck is the check of the directory bytes before it. The table is found from the
+// stream's end as well as from the header's count, so that a count changed cannot hide it. True when
+// the file holds none (or a withdrawn one), or one that agrees with the header and the directory
+// (its page checks then verify the pages an open reads); false, the damage said, when it does not,
+// or when the stream ends in the remains of a table.
 bool Db_ReadPageChecks(CfbStream* dir, uint64_t at, uint32_t dirCheck, int32_t pages);
+// The directory's page nodes from base could not be read as the header counts them: true, the
+// damage said, when "DBDir" ends in a check table (the header then disagrees with it).
+bool Db_SayPageNodesDamaged(CfbStream* dir, uint64_t base);
 // The directory just written (its check, the offset of its end): the header written next finishes
 // the save with the check table (Db_WritePageChecks).
 void Db_NoteDirectoryWritten(uint64_t end, uint32_t dirCheck);

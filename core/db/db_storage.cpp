@@ -328,14 +328,14 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
             }
             uint64_t size = 0;
             Cfb_GetStreamSize(dir, &size);
-            Cfb_CloseStream(dir);
             uint64_t setEnd = DB_TYPE_TABLE_BYTES + (uint64_t)sets * sizeof(DbSetNode);
             uint64_t pageEnd = setEnd + (uint64_t)pages * sizeof(DbPageNode);
             long part = size < (uint64_t)DB_TYPE_TABLE_BYTES ? 1 : size < setEnd ? 2 : size < pageEnd ? 3 : 0;
-            if (part) {
+            // A checked file whose header counts page nodes past its directory is named damaged.
+            if (part && !(part == 3 && Db_SayPageNodesDamaged(dir, setEnd)))
                 Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, part);
-                return false;
-            }
+            Cfb_CloseStream(dir);
+            if (part) return false;
         }
         if (!AllocateDirectory(sets, pages)) return false;
     }
@@ -376,7 +376,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
         if (ok && pages > 0) {
             size_t want = (size_t)pages * sizeof(DbPageNode);
             if (Cfb_ReadStream(dir, offset, g_db.pageNodes, want, &got) != CFB_OK || got != want) {
-                Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, 3L);
+                if (!Db_SayPageNodesDamaged(dir, offset)) Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, 3L);
                 ok = false;
             }
         }
@@ -385,14 +385,17 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write)
             dirCheck = Db_DirectoryCheck(g_db.types, g_db.setNodes, sets, g_db.pageNodes, pages);
             g_db.setCount = sets;
             g_db.pageCount = pages;
+        }
+        // The file's own check of its header, directory and pages, where it holds one (said when
+        // damaged), before the directory's own look at itself: a checked file's damage is named so.
+        if (ok && !Db_ReadPageChecks(dir, offset + (uint64_t)pages * sizeof(DbPageNode), dirCheck, pages)) ok = false;
+        if (ok) {
             int32_t badPart = 0;
             if (!Db_ValidateDirectory(&badPart)) {
                 Msg_Print(MSGF_ERROR, MSG_DIRECTORY_LOAD_FAILED, (long)badPart);
                 ok = false;
             }
         }
-        // The file's own check of its header, directory and pages, where it holds one (said when damaged).
-        if (ok && !Db_ReadPageChecks(dir, offset + (uint64_t)pages * sizeof(DbPageNode), dirCheck, pages)) ok = false;
         if (ok) {
             // The header's counts and IDs are taken over only as far as the directory bears them out.
             int32_t badType = 0;

@@ -82,6 +82,8 @@ bool Update_Checking() { return g_update.danglingSink != nullptr; }
 
 void Update_SetDanglingSink(UpdateDanglingSink sink) { g_update.danglingSink = sink; }
 
+bool Update_HasDanglingSink() { return g_update.danglingSink != nullptr; }
+
 void Update_SetCountsDropped(bool dropped) { g_update.countsDropped = dropped; }
 
 bool Update_CountsDropped() { return g_update.countsDropped; }

@@ -15,6 +15,7 @@ bool Update_Checking();
 typedef void (*UpdateDanglingSink)(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set,
                                    int32_t ownerId);
 void Update_SetDanglingSink(UpdateDanglingSink sink);
+bool Update_HasDanglingSink();
 // While set, the walks' counter changes go nowhere (a look for missing records): a change made of
 // many counters at once is then not handed on at all.
 void Update_SetCountsDropped(bool dropped);

@@ -454,7 +454,10 @@ void Update_CountNodes()
         ++n;
         EnsureLayerOnce(r.layer, &layer);
         Update_Count(DBT_CSYS, r.defCsys, DBT_NODE, DBT_NODE, SET_MAIN, id);
-        Update_Count(DBT_CSYS, r.outCsys, DBT_NODE, DBT_NODE, SET_MAIN, id);
+        // A node placed in and giving its output in one missing system is said once (a check's
+        // sink still hears both references).
+        Update_Count(DBT_CSYS, r.outCsys, DBT_NODE, DBT_NODE, SET_MAIN, id,
+                     r.outCsys != r.defCsys || Update_HasDanglingSink());
     });
     Db_Header()->recordCount[DBT_NODE] = n;
     g_updateNodesSeen.valid = true;

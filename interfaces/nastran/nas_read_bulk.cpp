@@ -1116,6 +1116,29 @@ void ReportPastColumns()
     Msg_Print(MSGF_LOSS, MSG_PLAIN_TEXT, text);
 }
 
+// The last card line the loop dispatched: whether its reader ran in this pass and took no line
+// after it, its field 10 blank, and its field 9.
+struct LastCard {
+    bool read = false;
+    std::string ninth;
+};
+
+// A continuation line of a bare mark ('+' or '*' alone, or blank) that the loop meets right after a
+// card this pass read, whose field 10 is blank and whose reader took no line after it: the card
+// takes no continuation, and no card reads the line. One whose mark the card holds in field 9 is
+// named as such when the loop dispatches it.
+void NoteUnreadContinuation(BulkReaderState* s, const char* first, const LastCard& card)
+{
+    if (!card.read || g_bulkRead.inPart >= 0) return;
+    std::string mark = first, ninth = card.ninth;
+    while (mark.size() > 1 && mark.back() == ' ') mark.pop_back();
+    if (mark.size() > 1) return;
+    while (!ninth.empty() && ninth.back() == ' ') ninth.pop_back();
+    while (!ninth.empty() && ninth.front() == ' ') ninth.erase(0, 1);
+    if (!ninth.empty() && (ninth[0] == '+' || ninth[0] == '*') && Bulk_SameMark(ninth, mark)) return;
+    s->orphanLines.emplace(Txt_Tell(), mark.substr(0, BULK_LABEL_CHARS));
+}
+
 void CardLoopCards(int32_t pass, bool needed[4])
 {
     BulkReaderState* s = g_bulkRead.state;
@@ -1123,7 +1146,10 @@ void CardLoopCards(int32_t pass, bool needed[4])
     s->pendingSplit = 0;
     s->inCardLoop = 1;
     s->orderNoting = pass == 0 ? 1 : 0;
-    s->orderKnown = 0;
+    // The loop opens the bulk data: a continuation line first follows no card.
+    s->orderKnown = BULK_BEFORE_NONE;
+    s->orderMarks[0].clear();
+    s->orderMarks[1].clear();
     s->orderHasPending = 0;
     // Pass 0 notes the runs of lines at the start and end that each later pass only passes over; a
     // later pass that begins where pass 0 began goes past the first and ends before the last.
@@ -1142,6 +1168,7 @@ void CardLoopCards(int32_t pass, bool needed[4])
         stopAt = span.until[pass];
     }
     char name[9] = "";
+    LastCard lastCard;
     const char* const NO_NAME = "";       // a line every later pass deals with
     const char* const COMMENT_LINE = "+";  // passed over by every later pass, as a continuation is
     while (true) {
@@ -1172,7 +1199,7 @@ void CardLoopCards(int32_t pass, bool needed[4])
                 continue;
             }
             if (g_bulkRead.inPart >= 0) {
-                s->orderKnown = 0;
+                s->orderKnown = BULK_BEFORE_UNKNOWN;
                 s->orderHasPending = 0;
                 if (PassOverPartLine(pass, s->line)) {
                     g_bulkRead.endDataMet = true;
@@ -1184,6 +1211,8 @@ void CardLoopCards(int32_t pass, bool needed[4])
             if (noting) Bulk_NoteLineOrder(s->line);
             const int32_t split = SplitUnlessPassed(pass, s->line, name);
             if (split == BULK_PEEK_NAMED) {
+                if (name[0] == '+' || name[0] == '*') NoteUnreadContinuation(s, name, lastCard);
+                else lastCard.read = false;
                 if (noting) SpanNote(name);
                 continue;
             }
@@ -1214,10 +1243,18 @@ void CardLoopCards(int32_t pass, bool needed[4])
             }
         }
         Bulk_EndCard(false);
+        const bool continuation = Bulk_Field(1)[0] == '+' || Bulk_Field(1)[0] == '*';
+        if (continuation) NoteUnreadContinuation(s, Bulk_Field(1), lastCard);
         const int64_t before = noting ? Txt_Tell() : 0;
+        const int64_t at = Txt_Tell();
+        const bool tenthBlank = Bulk_TenthWasBlank();
         if (!DispatchCard(pass, needed)) {
             g_bulkRead.endDataMet = true;
             break;
+        }
+        if (!continuation) {
+            lastCard.read = s->cardReading != 0 && tenthBlank && s->needLine && Txt_Tell() == at;
+            lastCard.ninth = Bulk_Field(9);
         }
         // A card whose reader took further lines (or looked at the line after it) is one that the
         // later passes read from its own line on.
@@ -1603,6 +1640,9 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     // The same read looks at the order of the lines: continuation lines standing apart from the card
     // that names them are read where the solver puts them (see below).
     BulkOrderScan order;
+    // The solver of that dialect takes a bare '+' or '*' mark only where field 10 holds one: one
+    // after a card that names none is sorted to the card that does.
+    order.bareNamedByBare = code == PROG_CODE_COSMIC ? 1 : 0;
     if (!TxtCut_CheckStatedLinesByPart(path, NAS_LINES_TEXT, "ENDDATA", Bulk_ScanLineOrder, &order)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
         return;

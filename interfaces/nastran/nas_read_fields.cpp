@@ -409,8 +409,9 @@ void NasFields_NormalizeName(char* f)
 // Looks for the second line of a large-field pair whose first line has field10 (columns 73-80):
 // 1 when it follows and its mark matches the label (the line is taken, into second), 0 when no line
 // of the large form follows (the reader is back before it), -1 when one follows whose mark does not
-// match (the line is taken, into second).
-int32_t NasFields_LargeSecondLine(const char* field10, char* second)
+// match (the line is taken, into second). cardLine: the first line opens a card (not a continuation
+// whose mark ends with a star).
+int32_t NasFields_LargeSecondLine(const char* field10, char* second, bool cardLine)
 {
     const int64_t mark = Txt_Tell();
     second[0] = '\0';
@@ -424,6 +425,15 @@ int32_t NasFields_LargeSecondLine(const char* field10, char* second)
     }
     if (!found) {
         Txt_Seek(mark);
+        // A first line whose field 10 names its second line holds only half the card: the fields
+        // that line gives are lost (the solver refuses such a card). Named once, in the first pass.
+        const BulkReaderState* s = Bulk_State();
+        size_t from = 0, to = strnlen(field10, FLD_FIELD_CHARS - 1);
+        while (from < to && Txt_IsBlank(field10[from])) ++from;
+        while (to > from && Txt_IsBlank(field10[to - 1])) --to;
+        if (cardLine && s != nullptr && s->orderNoting && to - from > 1)
+            Bulk_NoteNotKept("large-field card(s) whose second line, named in field 10, does not follow them: read "
+                             "without the fields that line holds");
         return 0;
     }
     Bulk_NoteLineOrder(second);
@@ -570,7 +580,7 @@ bool NasFields_SplitFixed(char* line, const NasFieldsLine& look)
     t->count = 10;
     // The pair's second line: when it is missing the line after is read again as a card.
     char second[BULK_LINE_CHARS];
-    const int32_t pair = NasFields_LargeSecondLine(Bulk_Field(10), second);
+    const int32_t pair = NasFields_LargeSecondLine(Bulk_Field(10), second, line[0] != '+' && line[0] != '*');
     if (pair == 0) return true;
     if (pair < 0) {
         std::strcpy(line, second);
@@ -682,15 +692,22 @@ bool Bulk_PassOverLargePair(char* line)
     if (k > 0) std::memcpy(field10, line + 72, static_cast<size_t>(k));
     field10[k] = '\0';
     char second[BULK_LINE_CHARS];
-    if (NasFields_LargeSecondLine(field10, second) >= 0) return true;
+    if (NasFields_LargeSecondLine(field10, second, line[0] != '+' && line[0] != '*') >= 0) return true;
     std::strcpy(line, second);
     return false;
 }
+
+namespace {
+bool g_nasTenthBlank = false;  // the last card split held nothing in field 10
+}
+
+bool Bulk_TenthWasBlank() { return g_nasTenthBlank; }
 
 void Bulk_NormalizeMarks()
 {
     NasFields_NormalizeName(Bulk_Field(1));
     char* f = Bulk_Field(10);
+    g_nasTenthBlank = f[std::strspn(f, " \t")] == '\0';
     if (f[0] == '\0') {
         f[0] = '+';
         f[1] = '\0';
@@ -747,22 +764,14 @@ bool Bulk_SameMark(const std::string& a, const std::string& b) { return SameMark
 
 bool Bulk_NoOwnMark(const char* line)
 {
-    if (line[0] != '+' && line[0] != '*' && !Txt_IsBlank(line[0])) return true;  // most lines: a card's name
+    // Most lines: a card's name. A mark, a bare one or a blank first field (in columns or before
+    // the first comma) opens a line that may stand apart from the line before.
+    if (line[0] != '+' && line[0] != '*' && line[0] != ',' && !Txt_IsBlank(line[0])) return true;
     size_t lead = 0;
     while (Txt_IsBlank(line[lead]) && line[lead] != '\r' && line[lead] != '\n') ++lead;
-    if (line[lead] != '+' && line[lead] != '*') return true;
-    if (lead >= 8) return false;  // a free-field line's first field may still open so
-    // The mark's character alone: the field ends (a comma, the line's end) before anything else.
-    size_t j = lead + 1;
-    for (;; ++j) {
-        const char c = line[j];
-        if (c == '\0' || c == '$' || c == '\r' || c == '\n' || c == ',') return true;
-        if (!Txt_IsBlank(c)) break;
-    }
-    if (j < 8) return false;
-    // Past the first eight columns: the mark's character alone where the line has no comma, which
-    // would make its first field run on to it.
-    return line[j + std::strcspn(line + j, ",$\r\n")] != ',';
+    if (line[lead] == '+' || line[lead] == '*' || line[lead] == ',') return false;
+    if (line[lead] == '\0' || line[lead] == '$' || line[lead] == '\r' || line[lead] == '\n') return true;
+    return lead < 8;  // a name after blanks in the first field, else the first field is blank
 }
 
 bool Bulk_LineMarks(const char* line, std::string* firstOut, std::string* ninthOut, std::string* tenthOut)
@@ -803,6 +812,27 @@ bool Bulk_LineMarks(const char* line, std::string* firstOut, std::string* ninthO
     return known;
 }
 
+bool Bulk_IsContinuationMark(const std::string& first)
+{
+    return first.empty() || first[0] == '+' || first[0] == '*';
+}
+
+bool Bulk_StandsApart(int32_t before, const std::string& ninth, const std::string& tenth, const std::string& first,
+                      bool bareNamedByBare)
+{
+    if (before == BULK_BEFORE_UNKNOWN || !Bulk_IsContinuationMark(first)) return false;
+    if (before == BULK_BEFORE_NONE) return true;  // the bulk data opens with it: it follows no card
+    if (first.size() > 1) {
+        // Field 9 names it only where it opens as a mark does (a card that holds its mark there,
+        // which the card loop names; a number such as "11" names no "+1").
+        const bool late = !ninth.empty() && (ninth[0] == '+' || ninth[0] == '*') && SameMark(ninth, first);
+        return !SameMark(tenth, first) && !late;
+    }
+    // A mark of one character or a blank one: the line before names another mark, or (a "+" or
+    // "*" alone, where only such a mark in field 10 names it) it names none.
+    return tenth.size() > 1 || (bareNamedByBare && !first.empty() && tenth.empty());
+}
+
 void Bulk_NoteLineOrder(const char* line)
 {
     BulkReaderState* s = Bulk_State();
@@ -818,16 +848,16 @@ void Bulk_NoteLineOrder(const char* line)
     }
     if (s->orderHasPending) {
         s->orderHasPending = 0;
-        s->orderKnown = Bulk_LineMarks(s->orderPending.c_str(), &first, &ninth, &tenth) ? 1 : 0;
+        s->orderKnown = Bulk_LineMarks(s->orderPending.c_str(), &first, &ninth, &tenth) ? BULK_BEFORE_KNOWN
+                                                                                        : BULK_BEFORE_UNKNOWN;
         s->orderMarks[0] = ninth;
         s->orderMarks[1] = tenth;
     }
     const bool known = Bulk_LineMarks(line, &first, &ninth, &tenth);
-    if (known && first.size() > 1 && (first[0] == '+' || first[0] == '*') && s->orderKnown &&
-        !SameMark(s->orderMarks[1], first) && !SameMark(s->orderMarks[0], first) &&
+    if (known && Bulk_StandsApart(s->orderKnown, s->orderMarks[0], s->orderMarks[1], first, false) &&
         s->orphanLines.count(Txt_Tell()) == 0)
-        s->orphanLines[Txt_Tell()] = first.substr(0, BULK_LABEL_CHARS);
-    s->orderKnown = known ? 1 : 0;
+        s->orphanLines[Txt_Tell()] = first.empty() ? std::string("(blank)") : first.substr(0, BULK_LABEL_CHARS);
+    s->orderKnown = known ? BULK_BEFORE_KNOWN : BULK_BEFORE_UNKNOWN;
     s->orderMarks[0] = ninth;
     s->orderMarks[1] = tenth;
 }

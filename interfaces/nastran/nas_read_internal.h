@@ -249,7 +249,7 @@ struct BulkReaderState {
     // (the deck's other writers leave such marks, or comments, in field 10 of a card's last line).
     std::map<int64_t, std::string> strayMarks[2];
     // Pass 0's look at the order of the lines: the marks in fields 9 and 10 of the line before
-    // (orderKnown clear: a line whose fields are not told by columns or commas alone), and the
+    // (orderKnown: BULK_BEFORE_*, what is known of that line), and the
     // continuation lines with a mark of their own that no line before them names, by the place
     // after each, with its mark: no card reads them.
     uint8_t orderNoting;
@@ -288,8 +288,24 @@ bool Bulk_LineMarks(const char* line, std::string* first, std::string* ninth, st
 // Whether a label names a mark: they agree after their first characters (older decks write letters
 // or a blank in column 1).
 bool Bulk_SameMark(const std::string& a, const std::string& b);
-// True where the first field of a line as Bulk_LineMarks reads it cannot be a continuation mark of
-// its own ('+' or '*' and more): no line before such a line is judged by it.
+// Whether field 10 of the line Bulk_NormalizeMarks last saw was blank (it gives "+" then).
+bool Bulk_TenthWasBlank();
+// What is known of the line before a line of the bulk data: nothing (its fields are not told by
+// columns or commas alone), its marks, or that there is none (the bulk data opens with the line).
+constexpr int32_t BULK_BEFORE_UNKNOWN = 0, BULK_BEFORE_KNOWN = 1, BULK_BEFORE_NONE = 2;
+// A first field that marks a continuation line: '+' or '*' first, or blank.
+bool Bulk_IsContinuationMark(const std::string& first);
+// Whether a continuation line of first field `first` stands apart from the line before it (what
+// is known of it, and its fields 9 and 10 as Bulk_LineMarks gives them): no card reads it there.
+// A mark of two characters or more stands apart where neither field 10 nor a mark in field 9 of
+// the line before names it; a mark of one character, or a blank one, where the line before names
+// another mark, or (bareNamedByBare: the solver's rule, a bare mark named only by a bare mark in
+// field 10) a '+' or '*' alone where the line before names none.
+bool Bulk_StandsApart(int32_t before, const std::string& ninth, const std::string& tenth, const std::string& first,
+                      bool bareNamedByBare);
+// True where the first field of a line as Bulk_LineMarks reads it cannot open a continuation line
+// (it is a card's name, not a mark, a bare one or a blank one): no line before such a line is
+// judged by it.
 bool Bulk_NoOwnMark(const char* line);
 
 // The look at the order of a deck's lines before it is read, line by line as the file passes
@@ -298,6 +314,7 @@ bool Bulk_NoOwnMark(const char* line);
 struct BulkOrderScan {
     int64_t line = 0;
     uint8_t inBulk = 0, inPart = 0, orderKnown = 0;
+    uint8_t bareNamedByBare = 0;  // see Bulk_StandsApart
     std::string orderMarks[2];
     std::vector<int64_t> apart;
     // The last line noted whose marks are not yet taken into orderKnown and orderMarks: they are

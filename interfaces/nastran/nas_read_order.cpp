@@ -95,20 +95,29 @@ bool OrderEndDataLine(const std::string& s)
 }
 
 // One line of the deck through the scan; true when it is a line of the main bulk data the card
-// loop notes (not a comment, not blank, not a header or the end), its marks then in first/tenth.
-bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std::string* tenth)
+// loop notes (not a comment, not blank, not a header or the end), its marks then in first/tenth;
+// quiet (where given) set for a comment or blank line.
+bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std::string* tenth,
+                   bool* quiet = nullptr)
 {
     ++scan->line;
     static std::string form;  // one line at a time: its room is kept
     OrderReadForm(raw, &form);
     const std::string& s = form;
-    if (s.empty() || s[0] == '$') return false;
+    if (s.empty() || s[0] == '$') {
+        if (quiet != nullptr) *quiet = true;
+        return false;
+    }
     if (OrderStartsWord(s, "BEGIN")) {
         const bool main = OrderMainBulkHeader(s);
-        if (main && !scan->inBulk) scan->orderKnown = 0;
+        if (main && !scan->inBulk) {
+            scan->orderKnown = BULK_BEFORE_NONE;
+            scan->orderMarks[0].clear();
+            scan->orderMarks[1].clear();
+        }
         scan->inBulk = 1;
         scan->inPart = main ? 0 : 1;
-        if (!main) scan->orderKnown = 0;
+        if (!main) scan->orderKnown = BULK_BEFORE_UNKNOWN;
         return false;
     }
     if (!scan->inBulk) return false;
@@ -119,10 +128,10 @@ bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std
     if (scan->inPart) return false;
     std::string ninth;
     const bool known = Bulk_LineMarks(s.c_str(), first, &ninth, tenth);
-    const bool apart = known && first->size() > 1 && ((*first)[0] == '+' || (*first)[0] == '*') && scan->orderKnown &&
-                       !Bulk_SameMark(scan->orderMarks[1], *first) && !Bulk_SameMark(scan->orderMarks[0], *first);
+    const bool apart = known && Bulk_StandsApart(scan->orderKnown, scan->orderMarks[0], scan->orderMarks[1], *first,
+                                                  scan->bareNamedByBare != 0);
     if (apart) scan->apart.push_back(scan->line);
-    scan->orderKnown = known ? 1 : 0;
+    scan->orderKnown = known ? BULK_BEFORE_KNOWN : BULK_BEFORE_UNKNOWN;
     scan->orderMarks[0] = ninth;
     scan->orderMarks[1] = *tenth;
     return true;
@@ -140,7 +149,7 @@ void OrderSettlePending(BulkOrderScan* scan)
     static std::string form, first, ninth, tenth;  // one line at a time: their room is kept
     OrderReadForm(scan->pending.c_str(), &form);
     const bool known = Bulk_LineMarks(form.c_str(), &first, &ninth, &tenth);
-    scan->orderKnown = known ? 1 : 0;
+    scan->orderKnown = known ? BULK_BEFORE_KNOWN : BULK_BEFORE_UNKNOWN;
     scan->orderMarks[0] = ninth;
     scan->orderMarks[1] = tenth;
 }
@@ -150,29 +159,30 @@ void OrderSettlePending(BulkOrderScan* scan)
 void Bulk_ScanLineOrder(const char* line, size_t length, void* context)
 {
     auto* scan = static_cast<BulkOrderScan*>(context);
-    if (scan->plainLines &&
-        (length >= BULK_PLAIN_LINE_CHARS || std::strlen(line) != length || std::memchr(line, '\t', length) != nullptr ||
-         std::memchr(line, '\r', length) != nullptr))
+    const size_t text = std::strlen(line);
+    const char* cr = static_cast<const char*>(std::memchr(line, '\r', text));
+    if (scan->plainLines && (length >= BULK_PLAIN_LINE_CHARS || text != length || cr != nullptr ||
+                             std::memchr(line, '\t', text) != nullptr))
         scan->plainLines = 0;
     // Most lines of a deck open neither with a header or end word (B, E) nor with a continuation
     // mark: such a line is only kept, its marks taken once a line after it needs them.
     const unsigned char lead = OrderUpper()[static_cast<unsigned char>(line[0])];
     if (lead != 'B' && lead != 'E') {
-        size_t n = std::strlen(line);
-        if (const void* cr = std::memchr(line, '\r', n)) n = static_cast<size_t>(static_cast<const char*>(cr) - line);
-        while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
-        if (n == 0 || line[0] == '$' || !scan->inBulk || scan->inPart) {
+        const size_t n = cr != nullptr ? static_cast<size_t>(cr - line) : text;
+        size_t i = 0;
+        while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i == n || line[0] == '$' || !scan->inBulk || scan->inPart) {
             ++scan->line;
             return;
         }
         if (Bulk_NoOwnMark(line)) {
             ++scan->line;
-            scan->pending.assign(line, n);
+            scan->pending.assign(line, n);  // its blanks at the end are dropped where it is read
             scan->hasPending = 1;
             return;
         }
     }
-    if (lead == 'B' && std::strlen(line) >= 5) {
+    if (lead == 'B' && text >= 5) {
         const unsigned char* upper = OrderUpper();
         bool begin = true;
         for (int k = 1; k < 5; ++k) begin = begin && upper[static_cast<unsigned char>(line[k])] == "BEGIN"[k];
@@ -193,22 +203,26 @@ bool Bulk_SortContinuations(const char* path, const std::vector<int64_t>& apart,
     std::vector<std::string> lines;  // the deck's lines, each with its line end
     std::vector<std::string> firsts, tenths;
     std::vector<uint8_t> noted;      // a line of the main bulk data
+    std::vector<uint8_t> quiet;      // a comment or blank line
     BulkOrderScan scan;
     for (std::string text; std::getline(in, text);) {
         std::string first, tenth;
-        noted.push_back(OrderScanLine(&scan, text.c_str(), &first, &tenth) ? 1 : 0);
+        bool isQuiet = false;
+        noted.push_back(OrderScanLine(&scan, text.c_str(), &first, &tenth, &isQuiet) ? 1 : 0);
+        quiet.push_back(isQuiet ? 1 : 0);
         firsts.push_back(first);
         tenths.push_back(tenth);
         lines.push_back(text + (in.eof() ? "" : "\n"));
     }
     const std::set<int64_t> apartLines(apart.begin(), apart.end());
-    // Where each mark stands and which lines name it in field 10.
+    // Where each mark stands and which lines name it in field 10, by the mark after its first
+    // character: a '+' or '*' alone is the empty mark, which a '+' or '*' alone in field 10 names.
+    // A blank mark no line names: it is never moved.
     std::map<std::string, std::vector<size_t>> marked, naming;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!noted[i]) continue;
-        if (firsts[i].size() > 1 && (firsts[i][0] == '+' || firsts[i][0] == '*'))
-            marked[firsts[i].substr(1)].push_back(i);
-        if (tenths[i].size() > 1) naming[tenths[i].substr(1)].push_back(i);
+        if (!firsts[i].empty() && (firsts[i][0] == '+' || firsts[i][0] == '*')) marked[firsts[i].substr(1)].push_back(i);
+        if (tenths[i].size() > 1 || tenths[i] == "+" || tenths[i] == "*") naming[tenths[i].substr(1)].push_back(i);
     }
     // Each line apart, with the continuations that follow it in order, goes after the one card line
     // whose field 10 names its mark, where that mark and that line are one of a kind.
@@ -216,17 +230,22 @@ bool Bulk_SortContinuations(const char* path, const std::vector<int64_t>& apart,
     std::vector<uint8_t> movedLine(lines.size(), 0);
     for (const int64_t at : apart) {
         const size_t i = static_cast<size_t>(at - 1);
-        if (i >= lines.size() || !noted[i] || firsts[i].size() < 2) continue;
+        if (i >= lines.size() || !noted[i] || firsts[i].empty()) continue;
         const std::string key = firsts[i].substr(1);
         const auto m = marked.find(key);
         const auto n = naming.find(key);
         if (m == marked.end() || m->second.size() != 1 || n == naming.end() || n->second.size() != 1) continue;
         const size_t parent = n->second[0];
+        // The continuations that follow it go with it; a comment or blank line between them stays
+        // where it stands and does not end them.
         std::vector<size_t> group{i};
-        for (size_t k = i + 1; k < lines.size() && noted[k] && apartLines.count(static_cast<int64_t>(k + 1)) == 0 &&
-                               firsts[k].size() > 1 && (firsts[k][0] == '+' || firsts[k][0] == '*');
-             ++k)
+        for (size_t k = i + 1; k < lines.size(); ++k) {
+            if (quiet[k]) continue;
+            if (!noted[k] || apartLines.count(static_cast<int64_t>(k + 1)) != 0 || firsts[k].empty() ||
+                (firsts[k][0] != '+' && firsts[k][0] != '*'))
+                break;
             group.push_back(k);
+        }
         bool inGroup = false;
         for (const size_t g : group) inGroup = inGroup || g == parent;
         if (inGroup) continue;

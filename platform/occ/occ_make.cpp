@@ -145,21 +145,23 @@ public:
 // generator, a torus's circles): the surface's own circle or line, in the parameter of the edge's
 // curve on every face that holds it. The kit finds the nearest points of circles and lines in
 // closed form; on the approximations of the cuts its search keeps an absolute tolerance and, on a
-// small body, answers a curve's end for points along it. Null where the edge is no such isoline
+// small body, answers a curve's end for points along it. The curve lies in the frame of the
+// edge's own curve (loc), which a solid placed by an assembly or a fragment moves, as it does the
+// faces' surfaces. Null where the edge is no such isoline, a face's surface lies in another frame,
 // or the curve does not give the faces' points back.
-Handle(Geom_Curve) ExactCut(const TopoDS_Edge& e, const TopTools_ListOfShape& faces, double size)
+Handle(Geom_Curve) ExactCut(const TopoDS_Edge& e, const TopTools_ListOfShape& faces, double size, TopLoc_Location* loc)
 {
     double t0 = 0, t1 = 0;
-    TopLoc_Location edgeLoc;
-    if (BRep_Tool::Curve(e, edgeLoc, t0, t1).IsNull() || !edgeLoc.IsIdentity() || !(t1 > t0)) return nullptr;
+    TopLoc_Location& edgeLoc = *loc;
+    if (BRep_Tool::Curve(e, edgeLoc, t0, t1).IsNull() || !(t1 > t0)) return nullptr;
     Handle(Geom_Curve) exact;
     for (TopTools_ListOfShape::Iterator it(faces); it.More(); it.Next()) {
         const TopoDS_Face f = TopoDS::Face(it.Value());
-        TopLoc_Location loc;
-        Handle(Geom_Surface) s = BRep_Tool::Surface(f, loc);
+        TopLoc_Location faceLoc;
+        Handle(Geom_Surface) s = BRep_Tool::Surface(f, faceLoc);
         while (!s.IsNull() && s->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
             s = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)->BasisSurface();
-        if (s.IsNull() || !loc.IsIdentity() || !s->IsKind(STANDARD_TYPE(Geom_ElementarySurface))) return nullptr;
+        if (s.IsNull() || !faceLoc.IsEqual(edgeLoc) || !s->IsKind(STANDARD_TYPE(Geom_ElementarySurface))) return nullptr;
         double c0 = 0, c1 = 0;
         Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, f, c0, c1);
         while (!c.IsNull() && c->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
@@ -432,9 +434,11 @@ int32_t Occ_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings)
             const Handle(Geom_Curve) was = BRep_Tool::Curve(e, t0, t1);
             if (was.IsNull() || was->DynamicType() != STANDARD_TYPE(Geom_BSplineCurve)) continue;
             const int at = edgeFaces.FindIndex(e);
-            if (const Handle(Geom_Curve) exact = at > 0 ? ExactCut(e, edgeFaces(at), size) : nullptr; !exact.IsNull()) {
+            TopLoc_Location exactLoc;
+            if (const Handle(Geom_Curve) exact = at > 0 ? ExactCut(e, edgeFaces(at), size, &exactLoc) : nullptr;
+                !exact.IsNull()) {
                 TopoDS_Edge rebuilt = e;
-                builder.UpdateEdge(rebuilt, exact, BRep_Tool::Tolerance(e));
+                builder.UpdateEdge(rebuilt, exact, exactLoc, BRep_Tool::Tolerance(e));
                 builder.Range(rebuilt, t0, t1, Standard_True);
                 continue;
             }

@@ -11,6 +11,7 @@
 
 #include "converters/current/conv_records70.h"
 #include "core/db/db.h"
+#include "core/model_header.h"
 #include "core/records/element_record.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
@@ -446,6 +447,8 @@ TEST_F(DamagedModels, PagesChangedInPlaceAreNamedByTheFilesOwnCheck)
         struct Form {
             std::string name;
             std::function<void(std::vector<uint8_t>&)> edit;
+            const char* stream = DB_STREAM_DATA;
+            bool recordToo = false;  // a record's byte changed as well, which a table not found would pass
         };
         std::vector<Form> forms;
         for (const Page& p : pages) {
@@ -471,6 +474,22 @@ TEST_F(DamagedModels, PagesChangedInPlaceAreNamedByTheFilesOwnCheck)
             const size_t at = p.at + DB_PAGE_HEADER_SIZE + (size_t)slot * p.size + (size_t)(k * 37 + 3) % p.size;
             forms.push_back({"byte " + std::to_string(at) + " of a record", [at](std::vector<uint8_t>& d) { d[at] ^= 0xA5; }});
         }
+        // The table is found whatever the header counts, and a table spoiled or cut is damage, never
+        // a file without one.
+        const std::function<void(std::vector<uint8_t>&)> recordByte = forms.back().edit;
+        for (const int32_t more : {1, 2, 8, -1})
+            forms.push_back({"header counting " + std::to_string(more) + " page nodes more",
+                             [more](std::vector<uint8_t>& d) {
+                                 int32_t pages = 0;
+                                 memcpy(&pages, d.data() + offsetof(ModelHeader, pageNodeCount), 4);
+                                 pages += more;
+                                 memcpy(d.data() + offsetof(ModelHeader, pageNodeCount), &pages, 4);
+                             },
+                             DB_STREAM_INFO, true});
+        forms.push_back({"the table's mark changed",
+                         [](std::vector<uint8_t>& d) { d[PageChecks_TableAt(d) + 3] ^= 0x10; }, DB_STREAM_DIR, true});
+        forms.push_back({"directory cut inside the table's head",
+                         [](std::vector<uint8_t>& d) { d.resize(PageChecks_TableAt(d) + 20); }, DB_STREAM_DIR, true});
         for (const DmgOpener& o : openers[layout]) {
             {
                 SCOPED_TRACE(std::string(o.label) + ", the file as written");
@@ -482,12 +501,18 @@ TEST_F(DamagedModels, PagesChangedInPlaceAreNamedByTheFilesOwnCheck)
             for (size_t f = 0; f < forms.size(); ++f) {
                 SCOPED_TRACE(std::string(o.label) + ", " + forms[f].name);
                 const std::string folder = Case(std::string(o.label) + "_form" + std::to_string(f), model);
-                ASSERT_TRUE(PageChecks_EditStream(folder + "/m.mod", DB_STREAM_DATA, forms[f].edit));
+                ASSERT_TRUE(PageChecks_EditStream(folder + "/m.mod", forms[f].stream, forms[f].edit));
+                if (forms[f].recordToo)
+                    ASSERT_TRUE(PageChecks_EditStream(folder + "/m.mod", DB_STREAM_DATA, recordByte));
                 const std::string damaged = DmgBytes(folder + "/m.mod");
                 r = Run(o.program, folder, o.args);
                 const std::string said = r.out + r.err;
                 EXPECT_EQ(r.status, 2) << said;
-                EXPECT_NE(said.find("does not match the check the file holds for it."), std::string::npos) << said;
+                EXPECT_NE(said.find(forms[f].stream == std::string(DB_STREAM_DATA)
+                                        ? "does not match the check the file holds for it."
+                                        : "The model file is damaged: its "),
+                          std::string::npos)
+                    << said;
                 EXPECT_EQ(DmgBytes(folder + "/m.mod"), damaged);
                 EXPECT_FALSE(std::filesystem::exists(folder + "/m.neu"));
             }

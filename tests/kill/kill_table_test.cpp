@@ -239,3 +239,48 @@ TEST(KillTable, TheFileUtilities)
         Kill_Table(c, root.path);
     }
 }
+
+// A model worked on in its own file (no scratch file, a small cache, so that pages reach the file
+// as nodes are made) killed at three points of the file's growth: the file opens on every leg as a
+// model, each in its own process, never called damaged for a session that ended unsaved.
+TEST(KillTable, AModelWorkedOnInItsOwnFileOpensAfterAKill)
+{
+    TempFolder root;
+    Prepare(root, {"big.mod"});
+    std::filesystem::create_directories(root.File("config/tarko"));
+    WriteText(root.File("config/tarko/TARKO.INI"), "[TARKO]\nUseScratchFile=0\nMaxCachePages=200\n");
+    WriteText(root.File("work/grow.bas"),
+              "For k = 1 To 3000000\n  r = zub_NodeCreate(500000 + k, 0, 1, 0, 0, k * 0.01, 5, 3)\nNext\n");
+    WriteText(root.File("work/grow.prg"), "#RUN(grow.bas)\n{~1003}\n");
+    WriteText(root.File("work/open.prg"), "#ECHO(opened)\n");
+    WriteText(root.File("work/none"), "");
+    const std::string model = Kill_Bytes(Inputs().File("big.mod"));
+    KillCase c;
+    c.program = kBin + "/tarko";
+    c.args = {"big.mod", "-P", "grow.prg"};
+    c.temporary = "big.mod";
+    for (const int64_t grown : {int64_t(64) << 10, int64_t(1) << 20, int64_t(6) << 20}) {
+        SCOPED_TRACE("killed when the file had grown by " + std::to_string(grown) + " bytes");
+        WriteText(root.File("work/big.mod"), model);
+        int64_t seen = 0;
+        pid_t pid = 0;
+        EXPECT_EQ(Kill_RunUntil(c, root.File("work"), root.File("temp"), root.File("work/none"),
+                                root.File("work/grow.log"), (int64_t)model.size() + grown, &seen, &pid),
+                  128 + SIGKILL)
+            << Kill_Bytes(root.File("work/grow.log"));
+        EXPECT_GE(seen, (int64_t)model.size() + grown);
+        const struct {
+            std::string program;
+            std::vector<std::string> args;
+        } legs[] = {{kBin + "/tarko", {"big.mod", "-P", "open.prg"}},
+                    {kBin + "/tools/dbtool", {"check", "big.mod"}},
+                    {kBin + "/modconv_71", {"big.mod"}}};
+        for (const auto& leg : legs) {
+            SCOPED_TRACE(leg.program);
+            std::filesystem::remove(root.File("work/big.neu"));
+            const TarkoRun r = RunBuiltProgram(leg.program, root.File("work"), leg.args);
+            EXPECT_EQ(r.status, 0) << r.out << r.err;
+            EXPECT_EQ((r.out + r.err).find("damaged"), std::string::npos) << r.out << r.err;
+        }
+    }
+}

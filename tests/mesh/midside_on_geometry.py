@@ -7,7 +7,9 @@
 #                     cylinder_tenth.step (the cylinder at a hundredth and a tenth), ball_tenth.step (a
 #                     sphere of radius 0.4), holed.step (a 20 x 20 x 10 block with a hole of radius 3
 #                     through it), hollow.step and plate.step (a 48 x 36 x 4 plate with twelve holes
-#                     of radius 3 through it) into DIR
+#                     of radius 3 through it), hemis_hundredth.step (two hemispheres of radius 0.1
+#                     touching on their equator's disc) and slant_small.step (a tilted cylinder with a
+#                     slanted end, at a thousandth) into DIR
 #   judge STEP DECK   prints "midside N off M max D volume V kernel K bend B C": N boundary midside
 #                     nodes, M of them farther than 1e-4 from every face (the deck's eight columns
 #                     carry coordinates to 5e-5), D the largest distance; V the volume of the 10-node
@@ -17,6 +19,9 @@
 #                     then "flat F moved G": F boundary edges lying inside a plane face (their chord's
 #                     midpoint on it), G of whose midside nodes lie farther than 1e-4 from that
 #                     midpoint (the plane holds the chord, so the node belongs there)
+#   corners STEP DUMP prints "corners N worst W" for the boundary corner nodes of the tetrahedra in a
+#                     model's `dbtool dump --entities` text: W the largest distance from every face
+#                     over the mesh's size
 import os
 import sys
 
@@ -177,6 +182,17 @@ def make(folder):
         occ.synchronize()
         gmsh.write(folder + "/" + name + ".step")
         gmsh.model.remove()
+    # Two hemispheres of radius 0.1 touching on their equator's disc (a fragment of a ball by a
+    # box), each placed by the fragment: the engine split the hemispheres' faces at meridians
+    # whose curves came in moved by the solids' placement, and meshed neither face.
+    gmsh.model.add("hemis")
+    ball, box = occ.addSphere(0, 0, 0, 0.1), occ.addBox(-0.11, -0.11, 0, 0.22, 0.22, 0.11)
+    occ.fragment([(3, ball)], [(3, box)])
+    occ.synchronize()
+    occ.remove([x for x in gmsh.model.getEntities(3) if occ.getBoundingBox(3, x[1])[0] < -0.105], recursive=True)
+    occ.synchronize()
+    gmsh.write(folder + "/hemis_hundredth.step")
+    gmsh.model.remove()
     gmsh.model.add("cone")
     occ.addCone(0, 0, 0, 0, 0, 0.012, 0.006, 0.002)
     occ.synchronize()
@@ -200,11 +216,55 @@ def make(folder):
     occ.cut([(3, occ.addBox(0, 0, 0, 48, 36, 4))], holes)
     occ.synchronize()
     gmsh.write(folder + "/plate.step")
+    gmsh.model.remove()
+    gmsh.model.add("slant")
+    # A cylinder of radius 0.006 and length 0.02 with its end cut by a slanted plane, tilted off
+    # the axes: a few corner nodes inside the slanted face lay 2.4e-5 of the size off its plane.
+    cyl, box = occ.addCylinder(0, 0, 0, 0, 0, 0.02, 0.006), occ.addBox(-0.02, -0.02, 0.015, 0.04, 0.04, 0.04)
+    occ.rotate([(3, box)], 0, 0, 0.015, 1, 0.3, 0, 0.45)
+    slant = occ.cut([(3, cyl)], [(3, box)])[0]
+    occ.rotate(slant, 0, 0, 0, 1, 2, 3, 0.6)
+    occ.synchronize()
+    gmsh.write(folder + "/slant_small.step")
     gmsh.finalize()
+
+
+def corners(step, dump):
+    # The boundary corner nodes of the tetrahedra in a model's dump (`dbtool dump --entities`,
+    # the model's own coordinates) against the faces: "corners N worst W", W the largest distance
+    # from the nearest face over the mesh's size.
+    xyz, tets = {}, []
+    for line in open(dump):
+        w = line.split()
+        if w[:1] == ["node"]:
+            xyz[int(w[1])] = np.array([float(v) for v in w[2:5]])
+        elif w[:1] == ["element"] and w[3].startswith("Tetra"):
+            tets.append([int(v) for v in w[5:9]])
+    count = {}
+    for a, b, c, d in tets:
+        for f in ((a, b, c), (a, b, d), (a, c, d), (b, c, d)):
+            key = tuple(sorted(f))
+            count[key] = count.get(key, 0) + 1
+    boundary = sorted(set(n for k, c in count.items() if c == 1 for n in k))
+    pts = np.array([xyz[n] for n in boundary])
+    size = np.linalg.norm(pts.max(0) - pts.min(0))
+    gmsh.initialize()
+    gmsh.option.setNumber("General.Terminal", 0)
+    gmsh.model.occ.importShapes(step)
+    gmsh.model.occ.synchronize()
+    best = np.full(len(boundary), np.inf)
+    for _, t in gmsh.model.getEntities(2):
+        near = np.array(gmsh.model.getClosestPoint(2, t, pts.ravel())[0]).reshape(-1, 3)
+        inside = np.array([on_face(t, q) for q in near])
+        best = np.where(inside, np.minimum(best, np.linalg.norm(near - pts, axis=1)), best)
+    gmsh.finalize()
+    print("corners %d worst %.3g" % (len(boundary), best.max() / size))
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+    elif sys.argv[1] == "corners":
+        corners(sys.argv[2], sys.argv[3])
     else:
         judge(sys.argv[2], sys.argv[3])

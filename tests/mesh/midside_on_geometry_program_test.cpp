@@ -179,19 +179,25 @@ TEST(MidsideOnGeometryProgram, ASmallSolidsNodesReachTheirGeometryAsAtFullSize)
 {
     TempFolder dir;
     ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {MIDSIDE_SCRIPT, "make", dir.path}).status, 0);
-    const std::pair<const char*, const char*> cases[] = {
+    struct SmallCase {
+        const char* shape;
+        const char* size;
+        const char* pick = "";  // the solids picked, or nothing for the one solid
+    };
+    const SmallCase cases[] = {
         {"capsule_small", "0.008"}, {"capsule_small", "0.004"}, {"tube_small", "0.0007"},
         {"cylinder_small", "0.0015"}, {"cone_small", "0.001"}, {"cylinder_hundredth", "0.015"},
-        {"cylinder_tenth", "0.15"}, {"ball_tenth", "0.15"}};
-    for (const auto& [shape, size] : cases) {
+        {"cylinder_tenth", "0.15"}, {"ball_tenth", "0.15"},
+        {"hemis_hundredth", "0.025", "<@11701>1<@11702>2<OK>"}};
+    for (const auto& [shape, size, pick] : cases) {
         SCOPED_TRACE(std::string(shape) + " at " + size);
         ASSERT_EQ(BuildModelFromText("title \"Midside\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n",
                                      dir.File("m.mod")),
                   "");
         std::ofstream(dir.File("mesh.prg")) << "#DELAY(1)\n{FIG}" << shape
                                             << ".step<OK><@10002>1000<OK>#OPT(Y)\n"
-                                               "{~1340}<@10501>"
-                                            << size
+                                               "{~1340}"
+                                            << pick << "<@10501>" << size
                                             << "<OK><@19507>1<@12004><PUSH><@13011><ON><@13010><OFF><OK><OK>\n"
                                                "#ECHO(mesh done)\n";
         const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "mesh.prg"});
@@ -201,4 +207,32 @@ TEST(MidsideOnGeometryProgram, ASmallSolidsNodesReachTheirGeometryAsAtFullSize)
         EXPECT_EQ(run.out.find("Midside Nodes Left Short"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("Midside nodes left short of their faces"), std::string::npos) << run.out;
     }
+}
+
+// Linear tetrahedra of a small tilted cylinder with a slanted end: the corner nodes inside the
+// slanted face lie on its plane as those of the full-size solid do (a few lay 2.4e-5 of the size
+// off it, and the midside nodes between them and the face's edges lay off every face).
+TEST(MidsideOnGeometryProgram, ASmallSolidsCornerNodesLieOnItsTiltedPlane)
+{
+    TempFolder dir;
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {MIDSIDE_SCRIPT, "make", dir.path}).status, 0);
+    ASSERT_EQ(BuildModelFromText("title \"Midside\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n", dir.File("m.mod")),
+              "");
+    std::ofstream(dir.File("mesh.prg")) << "#DELAY(1)\n{FIG}slant_small.step<OK><@10002>1000<OK>#OPT(Y)\n"
+                                           "{~1340}<@10501>0.002<OK><@19507>1<@13001><OFF><OK>\n{FS}\n#ECHO(mesh done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "mesh.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find("mesh done"), std::string::npos) << run.out;
+    const TarkoRun dump =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "m.mod", "--entities"});
+    ASSERT_NE(dump.out.find("Tetra4"), std::string::npos) << dump.err;
+    std::ofstream(dir.File("m.ent")) << dump.out;
+    const TarkoRun judged = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                            {MIDSIDE_SCRIPT, "corners", dir.File("slant_small.step"), dir.File("m.ent")});
+    ASSERT_EQ(judged.status, 0) << judged.err;
+    int corners = 0;
+    double worst = 1;
+    ASSERT_EQ(std::sscanf(judged.out.c_str(), "corners %d worst %lf", &corners, &worst), 2) << judged.out;
+    EXPECT_GT(corners, 100);
+    EXPECT_LT(worst, 1e-9) << judged.out;
 }

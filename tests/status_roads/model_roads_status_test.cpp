@@ -2081,6 +2081,17 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
             return d.insert(d.find("\nENDDATA") + 1, t.substr(from, to - from));
         };
     };
+    // The line that starts so moved to be the first line after BEGIN BULK, which follows no card.
+    const auto movedToStart = [](const char* start) {
+        return [start](const std::string& t) {
+            const size_t at = t.find(start);
+            if (at == std::string::npos) return t;
+            const auto [from, to] = SrLineAround(t, at + 1);
+            std::string d = t.substr(0, from) + t.substr(to);
+            const size_t bulk = d.find("BEGIN BULK");
+            return bulk == std::string::npos ? d : d.insert(d.find('\n', bulk) + 1, t.substr(from, to - from));
+        };
+    };
     // A damage done to the export as written before its block gave the count of its lines.
     const auto older = [](std::function<std::string(const std::string&)> damage) {
         return [damage](const std::string& t) { return damage(SrWithoutLineCount(t)); };
@@ -2118,6 +2129,10 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
          "line(s), and it holds"},
         // A continuation moved after other cards is read where the solver sorts it: nothing is lost.
         {"Nastran", "the PBAR's last continuation moved before ENDDATA", movedToEnd("\n+PA"),
+         "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PA    2): read after it, as "
+         "the solver sorts the bulk data",
+         0, "Stand apart"},
+        {"Nastran", "the PBAR's last continuation moved to the first line of the bulk data", movedToStart("\n+PA"),
          "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PA    2): read after it, as "
          "the solver sorts the bulk data",
          0, "Stand apart"},

@@ -315,6 +315,32 @@ TEST_F(DbTest, DamagedFilesAreRefused)
     // taken (no field of it tells the damage), when that differs.
     const std::string PAGE0_CHECK =
         "The model file is damaged: page 0 of its data (type 7, set 1) does not match the check the file holds for it.";
+    // A checked file whose directory no longer holds together is named damaged by its check.
+    const std::string DIR_CHECK = "The model file is damaged: its directory does not match the check it holds for it.";
+    const std::string HEADER_CHECK = "The model file is damaged: its header does not match the check it holds for it.";
+    const std::string TABLE_CHECK =
+        "The model file is damaged: its table of page checks does not match the check it holds for it.";
+    auto AddPageNodes = [](const std::string& p, int32_t more) {
+        PageChecks_EditStream(p, DB_STREAM_INFO, [more](std::vector<uint8_t>& d) {
+            int32_t pages = 0;
+            memcpy(&pages, d.data() + 4820, 4);
+            pages += more;
+            memcpy(d.data() + 4820, &pages, 4);
+        });
+    };
+    auto EditTable = [](const std::string& p, const std::function<void(std::vector<uint8_t>&, size_t)>& edit) {
+        PageChecks_EditStream(p, DB_STREAM_DIR, [&](std::vector<uint8_t>& d) {
+            if (const size_t at = PageChecks_TableAt(d); at != std::string::npos) edit(d, at);
+        });
+    };
+    // The head marked withdrawn, its own check made again (sealed) or left as it was.
+    auto Withdraw = [](std::vector<uint8_t>& d, size_t at, bool sealed) {
+        DbCheckTail t;
+        memcpy(&t, d.data() + at, sizeof t);
+        t.withdrawn = DB_CHECK_WITHDRAWN;
+        if (sealed) t.tailCheck = Db_Crc32c(0, &t, offsetof(DbCheckTail, tailCheck));
+        memcpy(d.data() + at, &t, sizeof t);
+    };
     struct Case {
         const char* what;
         std::function<void(const std::string&)> damage;
@@ -373,7 +399,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
                  Cfb_WriteStream(s, 1024 + 2 * 24 + 16 * 1, &loop, 4);
              });
          },
-         "Unable to Load Database Directory 3."},
+         DIR_CHECK, "Unable to Load Database Directory 3."},
         {"set node out of range",
          [](const std::string& p) {
              EditStream(p, DB_STREAM_DIR, [](CfbStream* s) {
@@ -381,7 +407,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
                  Cfb_WriteStream(s, 8 * DBT_NODE, &bad, 4);
              });
          },
-         "Unable to Load Database Directory 1."},
+         DIR_CHECK, "Unable to Load Database Directory 1."},
         {"page count beyond the stream",
          [](const std::string& p) {
              EditStream(p, DB_STREAM_INFO, [](CfbStream* s) {
@@ -389,7 +415,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
                  Cfb_WriteStream(s, 4820, &pages, 4);
              });
          },
-         "Unable to Load Database Directory 3."},
+         HEADER_CHECK, "Unable to Load Database Directory 3."},
         {"negative set count",
          [](const std::string& p) {
              EditStream(p, DB_STREAM_INFO, [](CfbStream* s) {
@@ -405,7 +431,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
                  Cfb_WriteStream(s, 4824, &head, 4);
              });
          },
-         "Unable to Load Database Directory 3."},
+         HEADER_CHECK, "Unable to Load Database Directory 3."},
         {"no data stream",
          [](const std::string& p) {
              CfbStorage *root = nullptr, *sub = nullptr;
@@ -479,7 +505,7 @@ TEST_F(DbTest, DamagedFilesAreRefused)
          [](const std::string& p) {
              PageChecks_EditStream(p, DB_STREAM_INFO, [](std::vector<uint8_t>& d) { d[200] ^= 1; });
          },
-         "The model file is damaged: its header does not match the check it holds for it.", ""},
+         HEADER_CHECK, ""},
         {"a page check",
          [](const std::string& p) {
              PageChecks_EditStream(p, DB_STREAM_DIR, [](std::vector<uint8_t>& d) {
@@ -487,6 +513,49 @@ TEST_F(DbTest, DamagedFilesAreRefused)
              });
          },
          "The model file is damaged: its table of page checks does not match the check it holds for it.", ""},
+        // The table is found from the directory stream's end as well: a header counting other page
+        // nodes, a mark changed, a stream cut inside the table's head are damage, never a file
+        // without the table. Without it, a count past the stream is the directory's own refusal.
+        {"header counting a page node more", [&](const std::string& p) { AddPageNodes(p, 1); }, HEADER_CHECK,
+         "Unable to Load Database Directory 3."},
+        {"header counting two page nodes more", [&](const std::string& p) { AddPageNodes(p, 2); }, HEADER_CHECK,
+         "Unable to Load Database Directory 3."},
+        {"header counting eight page nodes more", [&](const std::string& p) { AddPageNodes(p, 8); }, HEADER_CHECK,
+         "Unable to Load Database Directory 3."},
+        {"header counting a page node less", [&](const std::string& p) { AddPageNodes(p, -1); }, HEADER_CHECK,
+         "Unable to Load Database Directory 2."},
+        {"a byte of the table's mark",
+         [&](const std::string& p) { EditTable(p, [](std::vector<uint8_t>& d, size_t at) { d[at + 1] ^= 0x10; }); },
+         TABLE_CHECK, ""},
+        {"directory cut inside the table's head",
+         [&](const std::string& p) { EditTable(p, [](std::vector<uint8_t>& d, size_t at) { d.resize(at + 20); }); },
+         TABLE_CHECK, ""},
+        {"directory cut inside the table's mark",
+         [&](const std::string& p) { EditTable(p, [](std::vector<uint8_t>& d, size_t at) { d.resize(at + 5); }); },
+         TABLE_CHECK, ""},
+        // A table withdrawn (pages written after it, the session ended unsaved) checks nothing; its
+        // head changed is damage. Past an older file's page nodes, what its longer directory left.
+        {"a withdrawn table",
+         [&](const std::string& p) {
+             EditTable(p, [&](std::vector<uint8_t>& d, size_t at) { Withdraw(d, at, true); });
+         },
+         ""},
+        {"a withdrawn table's head changed",
+         [&](const std::string& p) {
+             EditTable(p, [&](std::vector<uint8_t>& d, size_t at) { Withdraw(d, at, false); });
+         },
+         TABLE_CHECK, ""},
+        {"page nodes past the directory",
+         [](const std::string& p) {
+             PageChecks_EditStream(p, DB_STREAM_DIR, [](std::vector<uint8_t>& d) {
+                 for (int32_t k = 0; k < 3; k++)
+                     for (int32_t w = 0; w < (int32_t)(sizeof(DbPageNode) / 4); w++) {
+                         const int32_t v = w == 0 ? k + 1 : -1;
+                         d.insert(d.end(), (const uint8_t*)&v, (const uint8_t*)&v + 4);
+                     }
+             });
+         },
+         ""},
     };
     auto fileBytes = [](const std::string& p) {
         std::ifstream f(p, std::ios::binary);

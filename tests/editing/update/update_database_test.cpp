@@ -509,6 +509,17 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel)
          },
          {"Node 12 Does Not Exist. Referenced by Load 1 in Set 3."},
          false},
+        // One missing system a node is placed in and gives its output in is one reference said once;
+        // two missing systems are two.
+        {"nodes placed in and giving output in missing systems",
+         [] {
+             Node(12, 9, 77, 77);
+             Node(13, 9, 77, 78);
+         },
+         {"Coordinate System 77 Does Not Exist. Referenced by Node 12.",
+          "Coordinate System 77 Does Not Exist. Referenced by Node 13.",
+          "Coordinate System 78 Does Not Exist. Referenced by Node 13."},
+         false},
         {"line with an empty second slot",
          [] {
              CurveRecord c;

@@ -722,7 +722,7 @@ void PtExpect(const PtCase& c)
     } else
         EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
     EXPECT_EQ(said.find("point loads"), std::string::npos) << said;
-    if (c.curved) EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
+    EXPECT_EQ(said.find("go as the deck gives them"), std::string::npos) << said;
 }
 
 // Every kind meets every stress state and every orientation, each on both meshes and both holds
@@ -734,8 +734,10 @@ void PtExpect(const PtCase& c)
 // a named loss, at every node and at the nodes off the supports alone, the distance of the answer
 // from NASTRAN-95's printed. A uniform rise of temperature expands the plate freely (once
 // 1.3 % short on plates given to CalculiX as parts). Sides bowed off their chords take the
-// consistent forces of their curve, which no uniform line load of the refined form is: the plates
-// go as written (six-node triangles once stopped as a spurious mode).
+// consistent forces of a uniform stress along their curve, which the parts along them take as
+// their own curve's (once no line load the road could tell: the plates went as written, and as
+// point loads on the refined form where they also bent, 4.6 % off; six-node triangles once stopped
+// as a spurious mode).
 const PtCase PT_PLATES[] = {
     {"Quad4", PT_TENSION, PT_ALIGNED, false, PT_ALL},   {"Quad4", PT_SHEAR, PT_TURNED, true, PT_FREE},
     {"Quad4", PT_MIXED, PT_TILTED, true, PT_FREE},      {"Quad4", PT_MIXED, PT_ALIGNED, false, PT_FREE},
@@ -767,7 +769,7 @@ const PtCase PT_PLATES[] = {
     // the plates bend: in their plane, curved, in a frequency step after the loads).
     PtHoled("Tria3", PT_TENSION, PT_TILTED),            PtHoled("Tria6", PT_TENSION, PT_TILTED),
     PtHoled("Quad8", PT_MIXED, PT_ALIGNED),             PtHoled("Quad4", PT_WARM, PT_TILTED),
-    PtHoled("Quad4", PT_MIXED, PT_ALIGNED),
+    PtHoled("Quad4", PT_MIXED, PT_ALIGNED),             PtHoled("Tria6", PT_MIXED, PT_ALIGNED),
 };
 
 const PtCase PT_SOLIDS[] = {
@@ -920,49 +922,95 @@ TEST(AbqCcxPatchTable, InPlaneForcesInsideThePlatesAreTheFourNodeModels)
 TEST(AbqCcxPatchTable, AForceTippedAcrossATiltedPlateLeavesItsLineLoads)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
-    for (const char* kind : {"Quad4", "Tria3"}) {
-        SCOPED_TRACE(kind);
-        const PtModel model =
-            PtModelOf(PtPlate(kind, 10, 4, true, PT_TILTED), PtStressTensor(PT_MIXED, PT_TILTED), PT_FREE);
-        // Node 6 amid the first side: its force tipped by a degree about the side.
-        std::istringstream lines(model.text);
-        std::ostringstream text;
-        text.precision(15);
-        const Vec3 normal = PtAxes(PT_TILTED)[2];
-        for (std::string line; std::getline(lines, line);) {
-            Vec3 f;
-            if (std::sscanf(line.c_str(), "load 1 force 6 %lf %lf %lf", &f.x, &f.y, &f.z) == 3) {
-                const Vec3 tipped = f + std::tan(M_PI / 180) * std::sqrt(Dot(f, f)) * normal;
-                text << "load 1 force 6 " << tipped.x << " " << tipped.y << " " << tipped.z << "\n";
-            } else {
-                text << line << "\n";
+    // With a force in the plane besides at node 3 of the first side, that node alone is a point
+    // load, named (every border force once was one, and the plates were refused as a mechanism),
+    // and an element away from it the plates are NASTRAN-95's within the 5 % the loss says.
+    for (const char* kind : {"Quad4", "Tria3"})
+        for (const bool besides : {false, true}) {
+            SCOPED_TRACE(std::string(kind) + (besides ? ", a force besides" : ""));
+            const PtMesh mesh = PtPlate(kind, 10, 4, true, PT_TILTED);
+            const PtModel model = PtModelOf(mesh, PtStressTensor(PT_MIXED, PT_TILTED), PT_FREE);
+            // Node 6 amid the first side: its force tipped by a degree about the side.
+            std::istringstream lines(model.text);
+            std::ostringstream text;
+            text.precision(15);
+            const Vec3 normal = PtAxes(PT_TILTED)[2];
+            for (std::string line; std::getline(lines, line);) {
+                Vec3 f;
+                int n = 0;
+                const bool force = std::sscanf(line.c_str(), "load 1 force %d %lf %lf %lf", &n, &f.x, &f.y, &f.z) == 4;
+                if (force && n == 6) {
+                    const Vec3 tipped = f + std::tan(M_PI / 180) * std::sqrt(Dot(f, f)) * normal;
+                    text << "load 1 force 6 " << tipped.x << " " << tipped.y << " " << tipped.z << "\n";
+                } else if (besides && force && n == 3) {
+                    const Vec3 more = f + 0.3 * std::sqrt(Dot(f, f)) * PtAxes(PT_TILTED)[0];
+                    text << "load 1 force 3 " << more.x << " " << more.y << " " << more.z << "\n";
+                } else {
+                    text << line << "\n";
+                }
             }
-        }
-        ASSERT_NE(text.str(), model.text + "\n");
-        TempFolder dir;
-        std::string road, said;
-        const auto values =
-            CcxRoadValues(CcxRoadSolve(dir, text.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said));
-        EXPECT_EQ(said.find("go as the deck gives them"), std::string::npos) << said;
-        EXPECT_NE(road.find("nodal forces at 1 border nodes of shells (6)"), std::string::npos) << road;
-        bool have = false;
-        const auto nastran = PtNastran(text.str(), &have);
-        if (!have) continue;
-        double worst = 0, largest = 0;
-        for (const auto& [n, judge] : nastran) {
-            Vec3 got{0, 0, 0};
-            for (int k = 0; k < 3; ++k) {
-                const auto v = values.find({1, 2 + k, n});
-                ASSERT_NE(v, values.end()) << road;
-                (k == 0 ? got.x : k == 1 ? got.y : got.z) = v->second;
+            ASSERT_NE(text.str(), model.text + "\n");
+            TempFolder dir;
+            std::string road, said;
+            const auto values = CcxRoadValues(
+                CcxRoadSolve(dir, text.str(), "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, besides ? 4 : 0));
+            EXPECT_EQ(said.find("go as the deck gives them"), std::string::npos) << said;
+            if (!besides) EXPECT_NE(road.find("nodal forces at 1 border nodes of shells (6)"), std::string::npos) << road;
+            EXPECT_EQ(said.find("lost: nodal forces in the plates' plane at 1 node (3)") != std::string::npos, besides) << said;
+            bool have = false;
+            const auto nastran = PtNastran(text.str(), &have);
+            if (!have) continue;
+            double worst = 0, largest = 0;
+            for (const auto& [n, judge] : nastran) {
+                Vec3 got{0, 0, 0};
+                for (int k = 0; k < 3; ++k) {
+                    const auto v = values.find({1, 2 + k, n});
+                    ASSERT_NE(v, values.end()) << road;
+                    (k == 0 ? got.x : k == 1 ? got.y : got.z) = v->second;
+                }
+                // Beside a point load the refined form stretches otherwise: judged an element away.
+                const Vec3 off = mesh.nodes.at(n) - mesh.nodes.at(3);
+                if (!besides || std::sqrt(Dot(off, off)) > 6)
+                    worst = std::max(worst, std::sqrt(Dot(got - judge, got - judge)));
+                largest = std::max(largest, std::sqrt(Dot(judge, judge)));
             }
-            worst = std::max(worst, std::sqrt(Dot(got - judge, got - judge)));
-            largest = std::max(largest, std::sqrt(Dot(judge, judge)));
+            std::printf("%s skewed and tilted, a border force tipped a degree%s: worst node %.3g %% of the largest\n", kind,
+                        besides ? " and one in the plane besides" : "", 100 * worst / largest);
+            // A point load of the refined form an element and more away: the loss says up to 5 %
+            // (3.9 % and 4.2 % here).
+            EXPECT_LT(worst, (besides ? 0.05 : 0.02) * largest) << road;
         }
-        std::printf("%s skewed and tilted, a border force tipped a degree: worst node %.3g %% of the largest\n", kind,
-                    100 * worst / largest);
-        EXPECT_LT(worst, 0.02 * largest) << road;
+    // gmsh's holed plate of six-node triangles, whose sides round the hole bow along it: its border
+    // forces are the stress's line loads all the same, and in the plane the answer is the exact
+    // field (once every border force went as a point load of the refined form, 4.6 % off, status 4).
+    PtModel model = PtModelOfCase(PtHoled("Tria6", PT_MIXED, PT_ALIGNED));
+    if (model.exact.empty()) return;
+    std::istringstream lines(model.text);
+    std::ostringstream text;
+    text.precision(15);
+    bool tipped = false;
+    for (std::string line; std::getline(lines, line);) {
+        Vec3 f;
+        int n = 0;
+        if (!tipped && std::sscanf(line.c_str(), "load 1 force %d %lf %lf %lf", &n, &f.x, &f.y, &f.z) == 4 &&
+            std::sqrt(Dot(f, f)) > 1e-6) {
+            tipped = true;
+            text << "load 1 force " << n << " " << f.x << " " << f.y << " " << std::tan(M_PI / 180) * std::sqrt(Dot(f, f))
+                 << "\n";
+        } else {
+            text << line << "\n";
+        }
     }
+    ASSERT_TRUE(tipped);
+    model.text = text.str();
+    std::string road, said;
+    auto got = PtSolve(model, &road, &said);
+    EXPECT_EQ(said.find("lost:"), std::string::npos) << said;
+    EXPECT_EQ(said.find("go as the deck gives them"), std::string::npos) << said;
+    for (auto& [n, u] : got) u.z = 0;  // the tipped part bends the plate: the plane's answer is judged
+    const double worst = PtWorst(model, got);
+    std::printf("Tria6 holed, a border force tipped a degree: in the plane %.3g %% of the largest\n", 100 * worst);
+    EXPECT_LT(worst, 0.005) << road;
 }
 
 // A lone node moved in the plates' plane (the tip corner of a cantilever of 10 x 4 cells, 40 x 20,
@@ -973,48 +1021,54 @@ TEST(AbqCcxPatchTable, AForceTippedAcrossATiltedPlateLeavesItsLineLoads)
 TEST(AbqCcxPatchTable, ALoneNodeMovedInThePlaneIsTheFourNodeModels)
 {
     if (CcxRoadMissing()) GTEST_SKIP() << "ccx (CalculiX) is not installed: the road to it is not tried";
+    // With its neighbour along the tip held across the strip, the node the road adds between the
+    // two moves as the edge does (half the corner's motion), and the corner is a point all the same
+    // (its other side free): CalculiX's own four-node shells came 1.0 % off NASTRAN-95's, its
+    // three-node ones exact, where the refined form with that node held at rest came 26 % and 18 %.
     const int cols = 11, tip = 5 * cols;
     for (const char* kind : {"Quad4", "Tria3"})
-        for (const bool bends : {false, true}) {
-            SCOPED_TRACE(std::string(kind) + (bends ? ", bent too" : ""));
-            const PtModel model =
-                PtModelOf(PtPlate(kind, 10, 4, false, PT_ALIGNED), PtStressTensor(PT_TENSION, PT_ALIGNED), PT_FREE);
-            std::string text = model.text.substr(0, model.text.find("constraintset 1"));
-            text += "constraintset 1 title=Root\n";
-            for (int j = 0; j <= 4; ++j) text += "constraint 1 " + std::to_string(j * cols + 1) + " 111111\n";
-            text += "loadset 1 title=Moved\nload 1 displacement " + std::to_string(tip) + " 0 0.01 0\n";
-            if (bends) text += "load 1 force " + std::to_string(3 * cols) + " 0 0 1\n";
-            TempFolder dir;
-            std::string road, said;
-            const auto values = CcxRoadValues(
-                CcxRoadSolve(dir, text, "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, bends ? 4 : 0));
-            EXPECT_NE(said.find("translations in the plates' plane enforced at 1 node (" + std::to_string(tip) + ")"),
-                      std::string::npos)
-                << said;
-            EXPECT_EQ(said.find("lost:") != std::string::npos, bends) << said;
-            if (bends) continue;
-            EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
-            // NASTRAN-95 asks for a load set with a load: a force on a held freedom of the root,
-            // which moves nothing.
-            bool have = false;
-            const auto nastran = PtNastran(text + "load 1 force 1 0 1 0\n", &have);
-            if (!have) continue;
-            double worst = 0, largest = 0;
-            for (const auto& [n, judge] : nastran) {
-                if (n > 5 * cols) continue;
-                Vec3 got{0, 0, 0};
-                for (int k = 0; k < 3; ++k) {
-                    const auto v = values.find({1, 2 + k, n});
-                    ASSERT_NE(v, values.end()) << road;
-                    (k == 0 ? got.x : k == 1 ? got.y : got.z) = v->second;
+        for (const bool neighbour : {false, true})
+            for (const bool bends : {false, true}) {
+                SCOPED_TRACE(std::string(kind) + (bends ? ", bent too" : "") + (neighbour ? ", its neighbour held" : ""));
+                const PtModel model =
+                    PtModelOf(PtPlate(kind, 10, 4, false, PT_ALIGNED), PtStressTensor(PT_TENSION, PT_ALIGNED), PT_FREE);
+                std::string text = model.text.substr(0, model.text.find("constraintset 1"));
+                text += "constraintset 1 title=Root\n";
+                for (int j = 0; j <= 4; ++j) text += "constraint 1 " + std::to_string(j * cols + 1) + " 111111\n";
+                if (neighbour) text += "constraint 1 " + std::to_string(tip - cols) + " 010000\n";
+                text += "loadset 1 title=Moved\nload 1 displacement " + std::to_string(tip) + " 0 0.01 0\n";
+                if (bends) text += "load 1 force " + std::to_string(3 * cols) + " 0 0 1\n";
+                TempFolder dir;
+                std::string road, said;
+                const auto values = CcxRoadValues(
+                    CcxRoadSolve(dir, text, "<@14002><SP><OK>", &road, "", CCX_ROAD_STRUCTURAL, &said, bends ? 4 : 0));
+                EXPECT_NE(said.find("translations in the plates' plane enforced at 1 node (" + std::to_string(tip) + ")"),
+                          std::string::npos)
+                    << said;
+                EXPECT_EQ(said.find("lost:") != std::string::npos, bends) << said;
+                if (bends) continue;
+                EXPECT_NE(said.find("go as the deck gives them"), std::string::npos) << said;
+                // NASTRAN-95 asks for a load set with a load: a force on a held freedom of the root,
+                // which moves nothing.
+                bool have = false;
+                const auto nastran = PtNastran(text + "load 1 force 1 0 1 0\n", &have);
+                if (!have) continue;
+                double worst = 0, largest = 0;
+                for (const auto& [n, judge] : nastran) {
+                    if (n > 5 * cols) continue;
+                    Vec3 got{0, 0, 0};
+                    for (int k = 0; k < 3; ++k) {
+                        const auto v = values.find({1, 2 + k, n});
+                        ASSERT_NE(v, values.end()) << road;
+                        (k == 0 ? got.x : k == 1 ? got.y : got.z) = v->second;
+                    }
+                    worst = std::max(worst, std::sqrt(Dot(got - judge, got - judge)));
+                    largest = std::max(largest, std::sqrt(Dot(judge, judge)));
                 }
-                worst = std::max(worst, std::sqrt(Dot(got - judge, got - judge)));
-                largest = std::max(largest, std::sqrt(Dot(judge, judge)));
+                std::printf("%s, a lone node moved in the plane%s: worst node %.3g %% of the largest, NASTRAN-95's %.6g\n",
+                            kind, neighbour ? " by its held neighbour" : "", 100 * worst / largest, largest);
+                EXPECT_LT(worst, (neighbour ? 0.02 : 0.005) * largest) << road;
             }
-            std::printf("%s, a lone node moved in the plane: worst node %.3g %% of the largest, NASTRAN-95's %.6g\n",
-                        kind, 100 * worst / largest, largest);
-            EXPECT_LT(worst, 0.005 * largest) << road;
-        }
 }
 
 // A cantilever of cells skewed throughout (40 x 20, clamped at its root) under a force across it in

@@ -72,13 +72,13 @@ protected:
     // Answers the next question: Yes (its default button) or No.
     static void Answer(bool yes) { WinNull_InputKeystroke(yes ? VK_RETURN : 'N', 0); }
 
-    void ReadDeck(const std::string& text, const std::string& name = "deck.bdf")
+    void ReadDeck(const std::string& text, const std::string& name = "deck.bdf", int32_t programCode = 0)
     {
         {
             std::ofstream f(File(name), std::ios::binary);
             f << text;
         }
-        Nas_ReadBulk(0, File(name).c_str());
+        Nas_ReadBulk(programCode, File(name).c_str());
     }
     static bool Printed(const std::string& text) { return PrintedSince(0, text); }
     static bool PrintedSince(int32_t from, const std::string& text)

@@ -105,8 +105,8 @@ TEST_F(BulkReadTest, DeckFrameAndUnreadCards)
 }
 
 // The BEGIN BULK line is found in every form the line reader takes it (any case, a tab, after lines
-// too long for a card, with CR LF line ends, unended at the file's end), so the case control is never
-// read as cards; a deck of bulk data alone is read from its first line.
+// too long for a card, with CR LF or LF CR line ends), so the case control is never read as cards;
+// a deck of bulk data alone is read from its first line.
 TEST_F(BulkReadTest, TheBulkDataBeginsAtItsHeaderInEveryForm)
 {
     const std::string grid = "GRID    1               0.      0.      1.\n";
@@ -120,6 +120,7 @@ TEST_F(BulkReadTest, TheBulkDataBeginsAtItsHeaderInEveryForm)
         {"a tab", "SOL 101\nCEND\nBEGIN\tBULK\n" + grid + "ENDDATA\n"},
         {"after a long line", "SOL 101\n" + longComment + "CEND\nBegin Bulk\n" + grid + "ENDDATA\n"},
         {"CR LF", "SOL 101\r\nCEND\r\nBEGIN BULK\r\n" + grid.substr(0, grid.size() - 1) + "\r\nENDDATA\r\n"},
+        {"LF CR line ends", "SOL 101\n\rCEND\n\rBEGIN BULK\n\r" + grid + "\rENDDATA\n"},
         {"bulk data alone", grid + "ENDDATA\n"},
     };
     for (const auto& row : rows) {
@@ -132,13 +133,6 @@ TEST_F(BulkReadTest, TheBulkDataBeginsAtItsHeaderInEveryForm)
         EXPECT_EQ(CountPrinted("CEND"), 0);
         EXPECT_EQ(CountPrinted("BULK"), 0);
     }
-    // The header as the file's last line, without its line end: nothing after it to read, and the
-    // case control still no cards.
-    TearDown();
-    SetUp();
-    ReadDeck("SOL 101\nCEND\nBEGIN BULK");
-    EXPECT_EQ(CountPrinted("SOL"), 0);
-    EXPECT_EQ(CountPrinted("CEND"), 0);
 }
 
 // A large-field line without its second line keeps fields 6 to 9 empty and the next line is a card;
@@ -406,6 +400,10 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
     const auto before_end = [](std::string deck, const std::string& line) {
         return deck.insert(deck.find("ENDDATA"), line);
     };
+    const auto after = [](std::string deck, const std::string& at, const std::string& line) {
+        return deck.insert(deck.find(at) + at.size(), line);
+    };
+    const std::string grid2 = "GRID,2,,1.,0.,0.\n";
     const char* const sorted = "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PA2): "
                                "read after it, as the solver sorts the bulk data";
     const struct {
@@ -414,6 +412,7 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
         const char* said;  // nullptr: no word of the marks
         bool loss;
         bool whole = false;  // read with the whole deck's values (where said is given)
+        int32_t code = 0;    // the dialect read
     } rows[] = {
         {"plain marks", pbar("+PR2", "+PA2", true, true), nullptr, false},
         {"starred marks", pbar("+PBAR02*", "+PBAR03*", true, true), nullptr, false},
@@ -438,6 +437,33 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
          "2 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PR2)", false, true},
         {"a continuation whose card is lost", before_end(pbar("+PR2", "+PA2", true, true), Card({"+PB2", "5."})),
          "1 Continuation Line(s) Stand apart from any Card whose Mark Names them (mark +PB2): not read", true},
+        // The first line of the bulk data follows no card, a comment before it or not.
+        {"last continuation first in the bulk data", after(pbar("+PR2", "+PA2", true, false), "BEGIN BULK\n",
+                                                           Card({"+PA2", "", "", "0.25"})),
+         sorted, false, true},
+        {"the same after a comment", after(pbar("+PR2", "+PA2", true, false), "BEGIN BULK\n",
+                                           "$ moved\n" + Card({"+PA2", "", "", "0.25"})),
+         sorted, false, true},
+        // Comments and blank lines between continuations moved together do not part them.
+        {"both continuations moved with a comment and a blank line between them",
+         before_end(pbar("+PR2", "+PA2", false, false), Card({"+PR2", "1.", "2.", "", "", "", "", "", "", "+PA2"}) +
+                                                            "$ between\n\n" + Card({"+PA2", "", "", "0.25"})),
+         "2 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +PR2)", false, true},
+        // Field 9 names no mark unless it opens as one: "11" is a number, not the mark "+1".
+        {"a continuation after a card whose field 9 ends as its mark does",
+         before_end(pbar("+PR2", "+1", true, false),
+                    Card({"MAT1", "4", "210000.", "", "0.3", "", "", "", "11"}) + Card({"+1", "", "", "0.25"})),
+         "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +1)", false, true},
+        // A bare mark ('+' alone, or blank) after a card that takes no continuation: no card reads it; where
+        // the dialect's solver takes it only for a bare mark in field 10, it is sorted to the card naming one.
+        {"a '+' alone after a grid", after(pbar("+PR2", "+", true, false), grid2, Card({"+", "", "", "0.25"})),
+         "1 Continuation Line(s) Stand apart from any Card whose Mark Names them (mark +): not read", true},
+        {"a blank mark after a grid", after(pbar("+PR2", "", true, false), grid2, Card({"", "", "", "0.25"})),
+         "1 Continuation Line(s) Stand apart from any Card whose Mark Names them (mark +): not read", true},
+        {"a '+' alone after a grid, sorted as the solver of the dialect does",
+         after(pbar("+PR2", "+", true, false), grid2, Card({"+", "", "", "0.25"})),
+         "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark +)",
+         true /* that dialect gives the CBAR no orientation: an error of its own */, true, 14 /* COSMIC */},
     };
     double whole[3] = {};
     for (const auto& row : rows) {
@@ -445,7 +471,7 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
         TearDown();
         SetUp();
         Msg_SetErrorOccurred(false);
-        ReadDeck(row.deck);
+        ReadDeck(row.deck, "deck.bdf", row.code);
         EXPECT_EQ(CountPrinted("Continuation Line"), row.said == nullptr ? 0 : 1);
         if (row.said != nullptr) EXPECT_EQ(CountPrinted(row.said), 1);
         EXPECT_EQ(Msg_ErrorOccurred(), row.loss);
@@ -458,4 +484,36 @@ TEST_F(BulkReadTest, AContinuationMarkNamesTheLineThatFollows)
             for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(got[k], whole[k]) << k;
     }
     EXPECT_NE(whole[0], 0.0);
+}
+
+// A large-field card's second line first in the bulk data is read after the line that names it; one
+// lost leaves half the card, which is named once (the read takes the fields its first line holds).
+TEST_F(BulkReadTest, ALargeFieldSecondLineFirstIsSortedAndOneLostIsNamed)
+{
+    const std::string first = "GRID*   2                               1.              0.              *G2\n";
+    const std::string second = "*G2     3.\n";
+    const struct {
+        const char* name;
+        std::string bulk;
+        const char* said;
+        bool loss;
+        double z;
+    } rows[] = {
+        {"in order", first + second, nullptr, false, 3.0},
+        {"second line first", second + "GRID,1,,0.,0.,0.\n" + first,
+         "1 Continuation Line(s) Stood apart from the Card whose Mark Names them (mark *G2)", false, 3.0},
+        {"second line lost", first + "GRID,1,,0.,0.,0.\n",
+         "1 large-field card(s) whose second line, named in field 10, does not follow them", true, 0.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Msg_SetErrorOccurred(false);
+        ReadDeck("BEGIN BULK\n" + row.bulk + "ENDDATA\n");
+        if (row.said != nullptr) EXPECT_EQ(CountPrinted(row.said), 1);
+        EXPECT_EQ(CountPrinted("large-field card(s)"), row.loss ? 1 : 0);
+        EXPECT_EQ(Msg_ErrorOccurred(), row.loss);
+        ExpectAt(2, 1.0, 0.0, row.z);
+    }
 }

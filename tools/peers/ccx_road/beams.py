@@ -8,7 +8,7 @@ import re
 from .deck import (
     BEAM_PART_SET, Card, GLOBAL_AXES, Model, NAMED_FREEDOMS, NOT_STATIC, ROAD_BACK, TIED, Untranslatable,
     boundary_steps, cross, dot, elastic_materials, equation_terms, fields, highest_ids, is_data, material_blocks,
-    node_sets, number, part_cards, scale, split_cards, step_conditions, step_procedures, sub, transform_axes, unit)
+    node_sets, number, part_cards, real, scale, split_cards, step_conditions, step_procedures, sub, transform_axes, unit)
 from .shells import weighted_lines
 from .loads import LINE_LOADS, reference_temperatures
 from .inertias import beam_mass_terms, rotary_inertias
@@ -855,7 +855,7 @@ def spherical_transforms(cards, model, log):
             group = Card(["*NSET, NSET=CCX_SPH%d" % n], c.number)
             group.data = [str(n)]
             system = Card(["*TRANSFORM, NSET=CCX_SPH%d, TYPE=R" % n], c.number)
-            system.data = [", ".join("%.15g" % x for x in radial + meridional)]
+            system.data = [", ".join(real(x) for x in radial + meridional)]
             out += [group, system]
         log.append("line %d: the spherical *TRANSFORM of node set %s as a rectangular one of each of its %d nodes"
                    % (c.number, name, len(sets.get(name, ()))))
@@ -968,7 +968,7 @@ def beam_stiffness_form(cards, model, log):
     for n in sorted(proxy):
         for j in range(3):
             terms_j = [(n, j + 1, 1.0)] + [(proxy[n], k + 1, -e[j]) for k, e in enumerate(axes[n]) if abs(e[j]) > 1e-13]
-            equations.data += [str(len(terms_j)), ", ".join("%d, %d, %.15g" % t for t in terms_j)]
+            equations.data += [str(len(terms_j)), ", ".join("%d, %d, %s" % (t[0], t[1], real(t[2])) for t in terms_j)]
     nodes.data += ["%d, 0., 0., 0." % (first_spare + k) for k in range(spares + mass_nodes)]
     extra = []
     first_element = highest_element + 1

@@ -133,6 +133,26 @@ def number(text, default=0.0):
     return float(text.replace("D", "E").replace("d", "e"))
 
 
+# CalculiX reads no more than this many characters of a number's field, and of a longer one it takes
+# the head unsaid (-5.81507544524204e-05 is read as -5.815).
+FIELD_WIDTH = 20
+
+
+def real(value):
+    """VALUE as CalculiX reads it back: the shortest text that gives the same number where it fits
+    FIELD_WIDTH, else as many digits as fit (15 and more of a number of two exponent digits)."""
+    value = float(value)
+    text = repr(value)
+    if "e" in text:
+        head, tail = text.split("e")
+        text = "%se%d" % (head, int(tail))
+    digits = 16
+    while len(text) > FIELD_WIDTH and digits > 0:
+        head, tail = ("%.*e" % (digits, value)).split("e")
+        text, digits = "%se%d" % (head, int(tail)), digits - 1
+    return text
+
+
 def is_data(line):
     return line.strip() != "" and not line.startswith("**")
 
@@ -330,6 +350,20 @@ def boundary_steps(cards, visit):
                 renewed = True
             visit(c, target)
     return steps, held
+
+
+def conditions_before(cards, sets, what):
+    """{id(card): the held freedoms in force before it, {(node, freedom): value}} of each displacement
+    *BOUNDARY card of CARDS (card_values; WHAT as there): a freedom a card holds at a value stays so
+    held by the cards after it in its step and the steps after, up to one that holds it otherwise or
+    an OP=NEW of a later step."""
+    before = {}
+
+    def visit(c, target):
+        before[id(c)] = dict(target)
+        target.update(card_values(c, sets, what))
+    boundary_steps(cards, visit)
+    return before
 
 
 def step_conditions(cards, sets):

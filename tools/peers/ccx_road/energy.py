@@ -11,7 +11,7 @@ import math
 import random
 import re
 
-from .deck import NAMED_FREEDOMS, Model, fields, is_data, node_sets, number, split_cards
+from .deck import NAMED_FREEDOMS, Model, fields, is_data, node_sets, number, real, split_cards
 
 ENERGY_SET, PROBE_SET = "CCX_ENERGY", "CCX_PROBE"
 
@@ -317,7 +317,7 @@ def probe_deck(translated, supports, probe):
         out += ["*BOUNDARY"] + ["%s, %s, %s" % tuple(r) if isinstance(r[1], int) else "%s, %s" % tuple(r[:2])
                                 for r in runs]
     out += ["*STEP", "*STATIC", "*CLOAD"]
-    out += ["%d, %d, %.17g" % (n, k, v) for (n, k), v in sorted(probe.items())]
+    out += ["%d, %d, %s" % (n, k, real(v)) for (n, k), v in sorted(probe.items())]
     out += ["*NODE PRINT, NSET=%s, GLOBAL=NO" % PROBE_SET, "U",
             "*EL PRINT, ELSET=%s, TOTALS=ONLY" % ENERGY_SET, "ELSE", "*END STEP"]
     return out

@@ -536,14 +536,20 @@ def least_squares(rows, rhs, size):
 # closer fit than a few parts in ten million cannot be asked of loads the deck holds.
 LINE_FIT = 1e-6
 
+# The nodes tried as the one whose force a fit of line loads leaves apart (see edge_forces), those
+# the fit of all misses most first.
+LONE_TRIES = 8
 
-def uniform_line_loads(model, runs, forces, mids=None):
+
+def uniform_line_loads(model, runs, forces, mids=None, apart=(), residuals=None):
     """The uniform line load of every run RUNS (lists of corner nodes in order) whose consistent
     nodal forces on the shells' sides are FORCES (node -> force; a node no run of which is in RUNS
     is none of theirs): on a linear side half its load at each end, on a side with a node amid it
     (MIDS: the sorted ends -> that node) 1/6, 2/3, 1/6. A value per run, None where no such loads
     give the forces; where the forces are those of a uniform stress on the runs' sides alone (a run
-    along a curve, a hole in chords), a list of its sides' line loads for such a run."""
+    along a curve, a hole in chords), a list of its sides' line loads for such a run. The forces at
+    the nodes APART are left out of the fit: a point load there besides the line loads. RESIDUALS
+    (a dict), where given, takes each node's miss of the fit of a line load a run."""
     mids = mids or {}
     rows = {}
     for r, nodes in enumerate(runs):
@@ -555,17 +561,23 @@ def uniform_line_loads(model, runs, forces, mids=None):
             for n, share in shares:
                 row = rows.setdefault(n, {})
                 row[r] = row.get(r, 0.0) + share
-    order = sorted(rows)
+    order = sorted(n for n in rows if n not in apart)
     want = [forces.get(n, 0.0) for n in order]
     values = least_squares([rows[n] for n in order], want, len(runs))
-    largest = max(abs(v) for v in want) if want else 0.0
+    largest = max([abs(v) for v in want] + [abs(forces.get(n, 0.0)) for n in apart]) if want else 0.0
     if largest == 0:
         return None
+    if residuals is not None:
+        residuals.update((n, abs(sum(c * values[r] for r, c in rows[n].items()) - f)) for n, f in zip(order, want))
     for n, f in zip(order, want):
         if abs(sum(c * values[r] for r, c in rows[n].items()) - f) > LINE_FIT * largest:
-            return uniform_stress_sides(model, runs, forces, mids, order, want)
+            return uniform_stress_sides(model, runs, forces, mids, order, want, apart, residuals)
     if not uniform_stress_rings(model, runs, values, mids):
         return None
+    if residuals is not None:
+        residuals.clear()
+        residuals.update((n, forces.get(n, 0.0) - sum(c * values[r] for r, c in rows[n].items()))
+                         for n in apart if n in rows)
     # A run whose loads come out as nothing but the fit's rounding carries none.
     for r, nodes in enumerate(runs):
         span = sum(math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
@@ -575,10 +587,45 @@ def uniform_line_loads(model, runs, forces, mids=None):
     return values
 
 
-def uniform_stress_sides(model, runs, forces, mids, order, want):
+def side_shares(a, b, m=None):
+    """The integrals of the shape function of each node of a side from A to B (through M amid it,
+    where it has one) times the side's tangent, (at a, at b[, at m]): a uniform stress's consistent
+    force at a node is the stress on the share turned across the side in its plane. On a straight
+    side half the side at each end, or 1/6, 1/6, 2/3 of it; on a side bowed through M the ends'
+    shares lean with the curve."""
+    half = scale(sub(b, a), 0.5)
+    if m is None:
+        return half, half
+    bow = [a[k] + b[k] - 2 * m[k] for k in range(3)]
+    return ([(half[k] - bow[k]) / 3 for k in range(3)], [(half[k] + bow[k]) / 3 for k in range(3)],
+            scale(half, 4.0 / 3))
+
+
+class SideLoad(float):
+    """The line load of a side under a uniform stress (the traction of the stress's row on the
+    side's chord normal), with that row (STRESS), the shells' unit normal (PLANE) and the sense
+    (SENSE, 1 or -1) that turns a side's share outward (see side_shares): the consistent forces of
+    the stress on the nodes along a bowed side are the stress on their shares, not the chord's."""
+    def __new__(cls, value, stress, plane, sense, side):
+        made = super().__new__(cls, value)
+        made.stress, made.plane, made.sense, made.side = stress, plane, sense, side
+        return made
+
+    def forces(self, places):
+        """The consistent forces on the nodes at PLACES (one end, the node amid, the other end) of
+        a piece of the side, in that order, whichever way along the side (SIDE, its chord from the
+        end the sense is taken at) the piece runs."""
+        p, m, q = places
+        at_p, at_q, at_m = side_shares(p, q, m)
+        sense = self.sense if dot(sub(q, p), self.side) >= 0 else -self.sense
+        return [sense * dot(self.stress, cross(share, self.plane)) for share in (at_p, at_m, at_q)]
+
+
+def uniform_stress_sides(model, runs, forces, mids, order, want, apart=(), residuals=None):
     """The line loads of every side of RUNS (a list per run) where the FORCES at the nodes ORDER
-    (WANT) are those of a uniform stress on the sides (the traction of one row of the stress on
-    each side's outward normal in its shell's plane), None where they are not."""
+    (WANT) are those of a uniform stress on the sides (the stress's row on each side's outward
+    normal in its shell's plane, taken along a bowed side through the node amid it), None where
+    they are not: SideLoad each. RESIDUALS (a dict), where given, takes each node's miss of it."""
     at = {}
     for e, (_, nodes) in model.elements.items():
         for n in nodes:
@@ -596,7 +643,10 @@ def uniform_stress_sides(model, runs, forces, mids, order, want):
                 d = sub(model.nodes[n], model.nodes[a])
                 t = dot(d, side) / length
                 return 0 < t <= length * (1 + 1e-9) and dot(d, d) - t * t <= 1e-12 * length * length
-            owners = [e for e in at.get(a, ()) if any(on_side(n) for n in model.elements[e][1])]
+            # A shell holding the node amid a bowed side lies along it too.
+            m = mids.get(tuple(sorted((a, b))))
+            owners = [e for e in at.get(a, ()) if any(on_side(n) or (n == m and m is not None)
+                                                      for n in model.elements[e][1])]
             corners = [model.nodes[n] for n in model.elements[owners[0]][1] if n in model.nodes] if owners else []
             if len(corners) < 3:
                 return None
@@ -609,23 +659,33 @@ def uniform_stress_sides(model, runs, forces, mids, order, want):
                 return None
             out = unit(out)
             middle = scale([model.nodes[a][k] + model.nodes[b][k] for k in range(3)], 0.5)
+            sense = 1.0
             if dot(out, sub(middle, centre)) < 0:
-                out = scale(out, -1.0)
-            normals[-1].append(out)
-            m = mids.get(tuple(sorted((a, b))))
-            shares = ((a, length / 2), (b, length / 2)) if m is None else (
-                (a, length / 6), (b, length / 6), (m, 2 * length / 3))
-            for n, share in shares:
+                out, sense = scale(out, -1.0), -1.0
+            plane = unit(plane)
+            normals[-1].append((out, plane, sense, side))
+            ends = [a, b] + ([m] if m is not None and m in model.nodes else [])
+            shares = side_shares(*[model.nodes[n] for n in ends])
+            for n, share in zip(ends, shares):
                 row = rows.setdefault(n, {})
+                across = cross(share, plane)
                 for k in range(3):
-                    row[k] = row.get(k, 0.0) + share * out[k]
-    if set(rows) != set(order):
+                    row[k] = row.get(k, 0.0) + sense * across[k]
+    if set(rows) - set(apart) != set(order):
         return None
     stress = least_squares([rows[n] for n in order], want, 3)
-    largest = max(abs(v) for v in want)
+    largest = max([abs(v) for v in want] + [abs(forces.get(n, 0.0)) for n in apart])
+    if residuals is not None:
+        # The misses of a uniform stress, which tell a lone point load better than a run's.
+        residuals.clear()
+        residuals.update((n, abs(sum(c * stress[k] for k, c in rows[n].items()) - f)) for n, f in zip(order, want))
     if any(abs(sum(c * stress[k] for k, c in rows[n].items()) - f) > LINE_FIT * largest for n, f in zip(order, want)):
         return None
-    return [[dot(stress, n) for n in run] for run in normals]
+    if residuals is not None:
+        residuals.clear()
+        residuals.update((n, forces.get(n, 0.0) - sum(c * stress[k] for k, c in rows[n].items()))
+                         for n in apart if n in rows)
+    return [[SideLoad(dot(stress, out), stress, plane, sense, side) for out, plane, sense, side in run] for run in normals]
 
 
 def uniform_stress_rings(model, runs, values, mids):
@@ -799,8 +859,20 @@ def edge_forces(card, model, sets, axes, held):
                             ROAD_BACK["point_forces"][key] = ROAD_BACK["point_forces"].get(key, 0.0) + part
         if not taking:
             continue
-        values = uniform_line_loads(model, [nodes for _, nodes in taking],
-                                    {n: glob.get((n, dof), 0.0) for n in loaded if n not in unknown}, mids)
+        given = {n: glob.get((n, dof), 0.0) for n in loaded if n not in unknown}
+        misses = {}
+        values = uniform_line_loads(model, [nodes for _, nodes in taking], given, mids, (), misses)
+        lone = None
+        if values is None and len(given) > 2:
+            # One force besides the line loads (a point load at a node of a plate under a uniform
+            # stress) leaves the others theirs: that node's force apart, the rest fit, and what the
+            # line loads do not give there stays a point load. Tried at the nodes the fit misses most.
+            for n in sorted(misses, key=lambda n: -misses[n])[:LONE_TRIES]:
+                beyond = {}
+                values = uniform_line_loads(model, [nodes for _, nodes in taking], given, mids, {n}, beyond)
+                if values is not None:
+                    lone = n
+                    break
         if values is None:
             points.update(n for n in loaded if n not in unknown)
             for n in loaded:
@@ -815,19 +887,30 @@ def edge_forces(card, model, sets, axes, held):
         for (run, nodes), value in zip(taking, values):
             sides = value if isinstance(value, list) else [value] * (len(nodes) - 1)
             for a, b, value in zip(nodes, nodes[1:], sides):
-                if not value:
+                if not value and not isinstance(value, SideLoad):
                     continue
                 along = border[tuple(sorted((a, b)))]
                 length = math.sqrt(dot(sub(model.nodes[a], model.nodes[b]), sub(model.nodes[a], model.nodes[b])))
                 for k in range(0, len(along) - 2, 2):
                     (s0, p), (_, m), (s1, q) = along[k], along[k + 1], along[k + 2]
                     part = length * (s1 - s0) * value
-                    for n, v in ((p, part / 6), (m, 2 * part / 3), (q, part / 6)):
+                    shares = (part / 6, 2 * part / 3, part / 6)
+                    if isinstance(value, SideLoad) and all(n in model.nodes for n in (p, m, q)):
+                        shares = value.forces([model.nodes[n] for n in (p, m, q)])
+                    for n, v in zip((p, m, q), shares):
                         if (n, dof) not in out:
                             order.append((n, dof))
                             out[(n, dof)] = 0.0
                         out[(n, dof)] += v
             spread += len(nodes)
+        if lone is not None:
+            # Beside the line loads' share on the refined form, the node takes what its force holds
+            # beyond their consistent force on the deck's side.
+            point = beyond.get(lone, 0.0)
+            out[(lone, dof)] = out.get((lone, dof), 0.0) + point
+            if abs(point) > LINE_FIT * max(abs(v) for v in given.values()):
+                points.add(lone)
+                ROAD_BACK["point_forces"][(lone, dof)] = ROAD_BACK["point_forces"].get((lone, dof), 0.0) + point
     # The parts across stay point loads, said with the others.
     for n, part in across.items():
         points.add(n)

@@ -54,11 +54,12 @@ def translate(lines, log, spare=0, clamp=0, massless=False, floor=None, parts=No
     oblique_turn_holds(cards, model, log)
     eight_node_laminates(cards, model, log)
     cards = laminate_shells(cards, model, log)
+    quadratic = {e for e, (kind, _) in model.elements.items() if kind in ("S6", "S8", "S8R")}
     cards = buckling_shells(cards, model, log)
     flat = {e: list(nodes[:3 if kind == "S3" else 4]) for e, (kind, nodes) in model.elements.items()
             if kind in ("S3", "S4")}
     if not plain:
-        cards = plate_shells(cards, model, parts, log)
+        cards = plate_shells(cards, model, parts, log, quadratic)
     flat = {e: nodes for e, nodes in flat.items() if e in parts or model.elements.get(e, ("",))[0] == "S8R"}
     eight_node_forms(cards, model, log)
     rotation_free_boundaries(cards, model, log)
@@ -176,10 +177,13 @@ def in_plane_point_loads(filtered):
     def force(n):
         return left[n] if n in left else forces[n][0]
     # A force tipped out of the plane is a point load in it for its part in the plane (a corner's
-    # force tipped 10 degrees came 3.5 % off on the refined form, unsaid); only one along the
-    # normal within IN_PLANE_ANGLE is none.
-    return sorted(n for n in points if n in forces and along_normal(forces[n][0], normals.get(n)) is not True
-                  and along_normal(force(n), normals.get(n)) is not True and any(v != 0 for v in force(n)))
+    # force tipped 10 degrees came 3.5 % off on the refined form, unsaid); one along the normal
+    # within IN_PLANE_ANGLE is none where the shells curve there (a pressure's share), but at a node
+    # of flat shells its part in the plane is one all the same (a strip's corner pushed 3 degrees
+    # off its normal came 81 % off NASTRAN-95's three-node shells in the plane, unsaid).
+    return sorted(n for n in points if n in forces and any(v != 0 for v in force(n)) and (
+        along_normal(force(n), normals.get(n)) is not True or planar_part(force(n), normals.get(n)))
+        and (along_normal(forces[n][0], normals.get(n)) is not True or planar_part(forces[n][0], normals.get(n))))
 
 
 def skewed_quadrilaterals(filtered):
@@ -203,6 +207,16 @@ def in_plane(force, normals):
     if math.isnan(size) or not normals:
         return None
     return all(abs(dot(force, n)) <= math.sin(math.radians(IN_PLANE_ANGLE)) * size for n in normals)
+
+
+def planar_part(force, normals):
+    """Whether FORCE has a part in the plane of shells that are flat at its node (NORMALS agree
+    within the digits' noise) beyond ACROSS_SHARE of its size."""
+    size = math.sqrt(sum(v * v for v in force))
+    if math.isnan(size) or size == 0 or not normals or any(abs(dot(normals[0], n)) < 1 - 1e-9 for n in normals):
+        return False
+    across = dot(force, normals[0])
+    return math.sqrt(max(size * size - across * across, 0.0)) > ACROSS_SHARE * size
 
 
 def along_normal(force, normals):
@@ -277,10 +291,12 @@ def enforced_bending(cards, sets, axes, normals):
 def enforced_points(filtered):
     """The nodes of shells whose translation in the plates' plane a step gives a value, where other
     nodes hold the plates too, and no neighbour along a side of the shells' border holds those
-    freedoms (or the node lies inside the shells): the refined form's nodes amid the sides round such
+    freedoms at the same values, nor do two at values the node's lie between as the border runs (or
+    the node lies inside the shells): the refined form's nodes amid the sides round such
     a node go free, so it moves the shells near it as a point load would (a tip corner of a
-    cantilever strip of 10 x 2 cells moved in its plane came 2.2 % off NASTRAN-95's four-node shells,
-    3.6 % off its three-node ones). Of the last translation (ROAD_BACK["edges"])."""
+    cantilever strip of 8 x 2 cells moved in its plane came 2.8 % off NASTRAN-95's four-node shells,
+    4.4 % off its three-node ones). A motion along the normal within IN_PLANE_ANGLE counts for its
+    part in the plane of flat shells. Of the last translation (ROAD_BACK["edges"])."""
     edges = ROAD_BACK["edges"]
     if not edges:
         return []
@@ -310,10 +326,23 @@ def enforced_points(filtered):
             for d in dofs:
                 for j in range(3):
                     u[j] += float("nan") if own is None else step[(n, d)] * own[d - 1][j]
-            if along_normal(u, normals[n]) is True:
+            if along_normal(u, normals[n]) is True and not planar_part(u, normals[n]):
                 continue
-            # A node of a held run of the border (an end moved whole) takes its sides' nodes with it.
-            if not any(all((m, d) in step for d in dofs) for m in border.get(n, ())):
+            # A node of a held run of the border moved whole with a neighbour, or amid a run moved
+            # linearly, takes its sides' nodes with it (the nodes amid them go at the mean of the
+            # ends): the run moves as the deck's edges do. Held at other values, a neighbour leaves
+            # the node a point of the run, its other sides free.
+            runs = [m for m in border.get(n, ()) if all((m, d) in step for d in dofs)]
+            whole = any(all(step[(m, d)] == step[(n, d)] for d in dofs) for m in runs)
+            linear = False
+            for a, b in ((a, b) for a in runs for b in runs if a < b):
+                pa, pb, pn = model.nodes[a], model.nodes[b], model.nodes[n]
+                la = math.sqrt(dot(sub(pn, pa), sub(pn, pa)))
+                lb = math.sqrt(dot(sub(pb, pn), sub(pb, pn)))
+                if la + lb > 0:
+                    linear = linear or all(abs(step[(a, d)] + (step[(b, d)] - step[(a, d)]) * la / (la + lb)
+                                               - step[(n, d)]) <= 1e-9 * abs(step[(n, d)]) for d in dofs)
+            if not whole and not linear:
                 out.add(n)
     return sorted(out)
 
@@ -420,6 +449,10 @@ def knot_twists(filtered):
 CHECK_JOB = "_check"
 
 
+# CalculiX's words for a card it cannot read.
+CARD_REFUSED = re.compile(r"\*ERROR reading|card image", re.I)
+
+
 def supports_check(folder, job, deck, translated, filtered_cards, loads, log_path):
     """Probes the supports of every linear elastic static step of the TRANSLATED deck (each distinct
     set once; see probed_supports) in a job of the road's own beside it (JOB + CHECK_JOB, its files
@@ -473,6 +506,12 @@ def supports_check(folder, job, deck, translated, filtered_cards, loads, log_pat
                 reason = (solver_stop(output, run.returncode) if run else output) or "no answer"
                 with open(log_path, "a") as log:
                     log.write("check: %s: CalculiX gave no answer: %s\n" % (where, reason))
+                if CARD_REFUSED.search(reason):
+                    # CalculiX read no further than a card of the road's own deck: that tells
+                    # nothing of the model.
+                    return ("ccx_solve: the road's check of CalculiX's answer on %s could not be made (see %s.log): "
+                            "CalculiX refused a card of the road's own deck probing the supports of %s (%s); no "
+                            "results written" % (deck, job, which, reason))
                 return ("ccx_solve: CalculiX's answer on %s fails its check (see %s.log): CalculiX gave no answer to a "
                         "force of no pattern at every node held by the supports of %s (%s): the model is a mechanism "
                         "or has a spurious mode there; no results written" % (deck, job, which, reason))
@@ -582,19 +621,22 @@ def main(usage=""):
                     ROAD_BACK["losses"].append(
                         "nodal forces in the plates' plane at %s %s: applied at their nodes as point loads on the "
                         "shells' refined form, which the plates keep as they also bend (%s): the stretching is that "
-                        "of point loads on the refined form, not that of the deck's shells (an element away from such a "
-                        "force four-node shells came 3 to 4 %% off, three-node ones 20 %%; a strip of 10 x 2 cells "
-                        "pulled across at a tip corner 3.5 %% and 84 %% at its tip)"
+                        "of point loads on the refined form, not that of the deck's shells (an element and more away from "
+                        "such a force NASTRAN-95's four-node shells on the same mesh came 0.5 to 5 %% off, its "
+                        "three-node ones 1 to 81 %% (21 %% off its mesh twice as fine); a strip of 10 x 2 cells pulled "
+                        "across at a tip corner 3.5 %% and 84 %% at its tip; on a plate along no global plane the bending "
+                        "a third to a half off)"
                         % (node_list(points), where, bending))
                 if moved:
                     # As a point load: near such a node the refined form moves the shells otherwise.
                     ROAD_BACK["losses"].append(
                         "translations in the plates' plane enforced at %s, where other nodes hold the plates and "
-                        "their neighbours along the border do not hold them: applied on the shells' refined form, "
+                        "their neighbours along the border do not hold them or hold them at other values: applied on the shells' refined form, "
                         "which the plates keep as they also bend (%s), whose nodes amid the sides round them go free: "
                         "near those nodes the stretching is that of a point load on the refined form, not that of "
-                        "the deck's shells (a tip corner of a strip of 10 x 2 cells moved in its plane came 2.2 %% "
-                        "off with four-node shells, 3.6 %% with three-node ones)" % (node_list(moved), bending))
+                        "the deck's shells (a tip corner of a strip of 8 x 2 cells moved in its plane came 2.8 %% "
+                        "off NASTRAN-95's four-node shells on the same mesh, 4.4 %% off its three-node ones; moved beside "
+                        "a neighbour along the tip held at another value 11 %%)" % (node_list(moved), bending))
             elif points or moved:
                 # The refined shells would change the deck's answer near its point loads: the plates
                 # as written.

@@ -6,7 +6,8 @@ import math
 import re
 
 from .deck import (
-    Card, GLOBAL_AXES, KNOT_ANGLE, MIDSIDE_SET, Model, ROAD_BACK, SPLIT_SET, TIED, Untranslatable, card_values, cross, dot,
+    Card, GLOBAL_AXES, KNOT_ANGLE, MIDSIDE_SET, Model, ROAD_BACK, SPLIT_SET, TIED, Untranslatable, card_values,
+    conditions_before, cross, dot,
     equation_terms, fields, held_along, is_data, isotropic_materials, material_blocks, node_list, node_sets, number,
     part_cards,
     scale, shell_sides, split_cards, step_conditions, step_procedures, sub, transform_axes, unit)
@@ -295,6 +296,7 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
                 raise Untranslatable("%s shells of fewer than eight nodes sharing the edge of nodes %d and %d with "
                                      "element %d (%s): %s, which would not fit it" % (what, edge[0], edge[1], e, kind, why))
     out, sets = [], node_sets(cards)
+    before = conditions_before(cards, sets, "nodes amid their edges")
     for c in cards:
         if c.keyword == "*ELEMENT" and any(int(fields(l)[0]) in short for l in c.data if is_data(l)):
             kind = (c.params.get("TYPE") or "").upper()
@@ -323,7 +325,7 @@ def quadratic_shells(cards, model, short, what, why, log, along=()):
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
             chords = chord_sides(model, edge_shells)
             midside_lines(c, midside, sets, {m: normal_axis(model, edge_shells.get(edge, ())) for edge, m in midside.items()
-                                             if edge in chords})
+                                             if edge in chords}, before.get(id(c)))
             held_across_chords(c, {m: edge for edge, m in midside.items()
                                    if edge in chords and tilted_flat(model, edge_shells.get(edge, ()))},
                                card_values(c, sets, "nodes amid their edges") if c.keyword == "*BOUNDARY" else {})
@@ -467,17 +469,21 @@ def chord_sides(model, side_shells):
     return out
 
 
-def midside_lines(card, midside, sets, free=None):
+def midside_lines(card, midside, sets, free=None, before=None):
     """The conditions (or temperatures) of a card at the nodes amid edges whose two ends it names,
-    one by one or in node sets (SETS: name -> nodes); the translation FREE (node -> freedom, see
+    one by one or in node sets (SETS: name -> nodes), or of which it names one and the conditions
+    in force BEFORE it ({(node, freedom): value}, see conditions_before) hold the other: at the mean
+    of the ends, as the edge moves between them; the translation FREE (node -> freedom, see
     normal_axis) held at zero stays free."""
     free = free or {}
-    values = card_values(card, sets, "nodes amid their edges")
+    here = card_values(card, sets, "nodes amid their edges")
     boundary = card.keyword == "*BOUNDARY"
+    values = dict(before or {}) if boundary else {}
+    values.update(here)
     extra = []
     for (a, b), m in sorted(midside.items(), key=lambda i: i[1]):
         for dof in (range(0, 1) if not boundary else range(1, 7)):
-            if (a, dof) in values and (b, dof) in values:
+            if (a, dof) in values and (b, dof) in values and ((a, dof) in here or (b, dof) in here):
                 mean = (values[(a, dof)] + values[(b, dof)]) / 2
                 if free.get(m) == dof and mean == 0 and values[(a, dof)] == 0:
                     continue
@@ -761,6 +767,7 @@ def split_plates(cards, model, shells, parts, log):
     # The cards: the element cards of the shells, the element sets and loads naming them, the
     # conditions, temperatures and thicknesses of the new nodes.
     sets, out = node_sets(cards), []
+    before = conditions_before(cards, sets, "new nodes")
     for c in cards:
         if c.keyword == "*ELEMENT":
             ids = [int(fields(l)[0]) for l in c.data if is_data(l) and re.fullmatch(r"\d+", fields(l)[0])]
@@ -786,7 +793,8 @@ def split_plates(cards, model, shells, parts, log):
                 c.keyword == "*INITIAL CONDITIONS" and (c.params.get("TYPE") or "").upper() == "TEMPERATURE"):
             chords = chord_sides(model, sharers)
             weighted_lines(c, weights_of, {m: sharers[side] for m, side in side_of.items()}, sets,
-                           {m: normal_axis(model, sharers[side]) for m, side in side_of.items() if side in chords})
+                           {m: normal_axis(model, sharers[side]) for m, side in side_of.items() if side in chords},
+                           before.get(id(c)))
             held_across_chords(c, {m: side for m, side in side_of.items()
                                    if side in chords and tilted_flat(model, sharers[side])},
                                card_values(c, sets, "new nodes") if c.keyword == "*BOUNDARY" else {})
@@ -811,18 +819,21 @@ def model_kind_of(kind):
             "S8R": "eight-node shells", "S8": "eight-node shells"}[kind]
 
 
-def weighted_lines(card, weights, sides, sets, free=None):
+def weighted_lines(card, weights, sides, sets, free=None, before=None):
     """The conditions, temperatures or thicknesses of a card at the new nodes WEIGHTS (node -> the
     parent's nodes and their weights): a temperature or thickness where every node of weight has
     one; a condition at a node on a side of its parent (SIDES: node -> the corners of each shell of
-    the side) where every node of the side holds the freedom, at the weighted value, and the side
-    is on the border of the shells or parts shells each with a corner free of it (a line of
-    supports across them; a side whose ends lie on two held borders, across a shell all of whose
-    corners are held, is none); a node inside its parent held nowhere; the translation FREE (node ->
-    freedom, see normal_axis) held at zero stays free."""
+    the side) where every node of the side holds the freedom (by the card, or by the conditions in
+    force BEFORE it, {(node, freedom): value}, see conditions_before, where the card holds one of
+    them), at the weighted value, and the side is on the border of the shells or parts shells each
+    with a corner free of it (a line of supports across them; a side whose ends lie on two held
+    borders, across a shell all of whose corners are held, is none); a node inside its parent held
+    nowhere; the translation FREE (node -> freedom, see normal_axis) held at zero stays free."""
     free = free or {}
-    values = card_values(card, sets, "new nodes")
+    here = card_values(card, sets, "new nodes")
     boundary = card.keyword == "*BOUNDARY"
+    values = dict(before or {}) if boundary else {}
+    values.update(here)
     extra = []
     for m in sorted(weights):
         if boundary and m not in sides:
@@ -830,7 +841,7 @@ def weighted_lines(card, weights, sides, sets, free=None):
         for dof in (range(0, 1) if not boundary else range(1, 7)):
             if boundary and len(sides[m]) > 1 and any(all((a, dof) in values for a in corners) for corners in sides[m]):
                 continue
-            if all((a, dof) in values for a, _ in weights[m]):
+            if all((a, dof) in values for a, _ in weights[m]) and any((a, dof) in here for a, _ in weights[m]):
                 v = sum(w * values[(a, dof)] for a, w in weights[m])
                 v = 0.0 if abs(v) < 1e-15 else v
                 if boundary and free.get(m) == dof and all(values[(a, dof)] == 0 for a, _ in weights[m]):
@@ -864,9 +875,10 @@ def distorted_shells(model, kinds):
     return (len(found), found[0][0], found[0][1]) if found else None
 
 
-def plate_shells(cards, model, parts, log):
+def plate_shells(cards, model, parts, log, quadratic=()):
     """Every shell the deck leaves of three, four or six nodes, and every shell of a model with
-    triangles, in the form CalculiX bends right (see above). Where they would not fit (a side shared
+    triangles, or with the deck's own six-node and eight-node shells (QUADRATIC) and frequency or
+    buckling steps, in the form CalculiX bends right (see above). Where they would not fit (a side shared
     with an element of another kind, a beam or a membrane along it, or an element card holding
     other elements), four-node shells stay as CalculiX's own, said in the log, and triangles stop
     the road naming them (CalculiX's own are far too stiff)."""
@@ -876,11 +888,18 @@ def plate_shells(cards, model, parts, log):
     laminate = laminate_members(cards, model)
     across = None if laminate else opposite_border_sides(model, {e for e, k in kinds.items() if k in ("S4", "S8R")})
     renamed = ROAD_BACK["renamed"] & set(kinds)
-    if not any(k in ("S3", "S4") for k in kinds.values()) and not renamed and across is None:
+    # Their modes bend the plates: CalculiX's own six-node and eight-node shells buckle and vibrate
+    # too stiffly on a coarse mesh (a simply supported square of 4 by 4 cells: S6 buckled 34.9 %
+    # late, S8 10.8 %, vibrated 16.9 % and 5.3 % high), their parts as closely as other plates'.
+    eigen = any(c.keyword in ("*BUCKLE", "*FREQUENCY") for c in cards)
+    eigen = eigen and any(e in kinds for e in quadratic)
+    if not any(k in ("S3", "S4") for k in kinds.values()) and not renamed and across is None and not eigen:
         return cards  # six-node and eight-node shells of CalculiX's own names go as written
     triangles = {e for e, k in kinds.items() if k in ("S3", "S6")}
+    quadratic = eigen and any(e in kinds for e in quadratic)
     distorted = None if triangles else distorted_shells(model, kinds)
-    short = set(kinds) if triangles or distorted or across is not None else {e for e, k in kinds.items() if k == "S4"}
+    short = set(kinds) if triangles or distorted or across is not None or quadratic else \
+        {e for e, k in kinds.items() if k == "S4"}
     if not short:
         return cards
     why = None
@@ -918,6 +937,11 @@ def plate_shells(cards, model, parts, log):
         log.append("%d shells as parts, two across every shell: shell %d lies one element across the shells, where "
                    "CalculiX's eight-node shell (S8R) has a mode of no stiffness (a strip of them pulled came 4.4 %% "
                    "long, sheared turned in its plane seven thousand times too far)" % (len(short), across))
+        return split_plates(cards, model, short, parts, log)
+    if quadratic and not distorted:
+        log.append("%d shells as parts, four to a quadrilateral: the model's frequency or buckling steps bend its "
+                   "eight-node shells, which CalculiX's own bend too stiffly on a coarse mesh (a simply supported "
+                   "square of 4 by 4 buckled 10.8 %% late, vibrated 5.3 %% high)" % len(short))
         return split_plates(cards, model, short, parts, log)
     if distorted:
         count, first, size = distorted

@@ -1,7 +1,21 @@
 """The deck's filter and its cards."""
 import unittest
 
-from ccx_road.deck import Model, filter_deck, split_cards, step_conditions, node_sets
+from ccx_road.deck import FIELD_WIDTH, Model, filter_deck, node_sets, real, split_cards, step_conditions
+
+
+class RealTest(unittest.TestCase):
+    def test_numbers_fit_the_field_calculix_reads_with_their_digits(self):
+        # Shortest where it fits, else as many digits as fit; every text reads back within rounding.
+        for value, text in ((0.1, "0.1"), (-0.58150754452420373, "-0.5815075445242037"), (1e16, "1e16"),
+                            (-5.8150754452420373e-05, "-5.81507544524204e-5"), (0.00058150754452420373, None),
+                            (-1.2345678901234567e-100, None), (-1.7976931348623157e308, None), (5e-324, "5e-324")):
+            with self.subTest(value=value):
+                got = real(value)
+                self.assertLessEqual(len(got), FIELD_WIDTH)
+                if text:
+                    self.assertEqual(got, text)
+                self.assertLessEqual(abs(float(got) - value), 1e-12 * abs(value))
 
 
 class FilterTest(unittest.TestCase):

@@ -10,6 +10,7 @@ import shutil
 import sys
 import tempfile
 import unittest
+from unittest import mock
 from contextlib import redirect_stdout
 
 from ccx_road import road
@@ -146,6 +147,26 @@ class MechanismTest(unittest.TestCase):
         self.assertNotIn("CCX_PROBE", self.files["frame_ccx.dat"])
         self.assertIn("check: the supports of step 1 probed apart as frame_ccx_check.inp", log)
         self.assertEqual([n for n in self.files if "check" in n], [])
+
+    def test_small_loads_are_checked_and_a_refused_card_is_no_mechanism(self):
+        # The probe's forces take the size of the loads: at 1e-5 and below their full digits are
+        # longer than CalculiX reads of a number.
+        for size in ("1e-5", "3.3e-9"):
+            with self.subTest(size=size):
+                small = (FRAME % BRACE).replace("3, 1, 1e-2\n3, 2, -1000\n", "3, 1, %s\n3, 2, -%s\n" % (size, size))
+                status, out, log, written = self.solve(small)
+                self.assertEqual(status, 0, out)
+                self.assertIn("check: the supports of step 1 probed apart", log)
+                self.assertTrue(written)
+        # A card of the road's own probe that CalculiX refuses says the check was not made.
+        made = road.probe_deck
+        with mock.patch.object(road, "probe_deck", lambda *a: made(*a)[:-1] + ["*CLOAD", "1, 1, one", "*END STEP"]):
+            status, out, log, written = self.solve(FRAME % BRACE)
+        self.assertEqual(status, 1, out)
+        self.assertIn("could not be made", out)
+        self.assertIn("CalculiX refused a card of the road's own deck", out)
+        self.assertNotIn("mechanism", out)
+        self.assertFalse(written)
 
     def test_a_frame_that_sways_under_balanced_loads_is_named_a_mechanism(self):
         # Corners 3 and 4 pulled apart: the loads do no work on the sway, and their work is twice

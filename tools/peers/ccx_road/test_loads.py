@@ -52,6 +52,26 @@ class SpreadTest(unittest.TestCase):
         self.assertEqual(got, {(3, 1): 500.0})
         self.assertTrue(any("point loads" in line and "(3)" in line for line in log), log)
 
+    def test_one_force_besides_a_uniform_stress_alone_stays_a_point_load(self):
+        # The strip's sides under shear and tension at once, and a force across it at node 2 amid its
+        # lower side: every node takes the stress's line loads as without it, node 2 the force
+        # besides them too, and only node 2 is a point load (once every border force was one).
+        sx, sy, txy = 60.0, -30.0, 25.0
+        f = {}
+        for a, b, length, (nx, ny) in ((1, 2, 50, (0, -1)), (2, 3, 50, (0, -1)), (4, 5, 50, (0, 1)),
+                                       (5, 6, 50, (0, 1)), (3, 6, 10, (1, 0)), (1, 4, 10, (-1, 0))):
+            t = (sx * nx + txy * ny, txy * nx + sy * ny)
+            for n in (a, b):
+                for d in (0, 1):
+                    f[(n, d + 1)] = f.get((n, d + 1), 0.0) + t[d] * length / 2
+        uniform = cload(translate(strip(["%d, %d, %.12g" % (n, d, v) for (n, d), v in sorted(f.items())]), []))
+        f[(2, 2)] += 40.0
+        got = cload(translate(strip(["%d, %d, %.12g" % (n, d, v) for (n, d), v in sorted(f.items())]), []))
+        self.assertEqual(ROAD_BACK["point_loads"], {2})
+        self.assertAlmostEqual(ROAD_BACK["point_forces"][(2, 2)], 40.0)
+        for key, v in uniform.items():
+            self.assertAlmostEqual(got.get(key, 0.0), v + 40.0 * (key == (2, 2)), msg=key)
+
     def test_forces_of_a_uniform_stress_spread_as_each_side_carries_them(self):
         # Shear and tension at once (sx 60, sy -30, txy 25, thickness 1) on the strip's four sides:
         # the corners carry the forces of two sides, which differ.
@@ -364,10 +384,10 @@ class PlainFormTest(unittest.TestCase):
     def test_point_loads_in_the_plane_send_the_plates_as_written(self):
         # A lone corner force in the plane is a point load of the refined form; across the plane
         # (the strip is held along Z, so held there) it is none the plain form would mend.
-        # Tipped 10 degrees across the plane, its part in the plane is still a point load; within 5
-        # degrees of the normal it is none.
+        # Tipped 10 degrees across the plane, its part in the plane is still a point load, and so it
+        # is within 5 degrees of the normal of these flat shells.
         for loads, points in ((["3, 1, 500."], [3]), (["3, 1, 500.", "6, 1, 500."], []), (["2, 3, 500."], []),
-                              (["3, 1, 500.", "3, 3, 88."], [3]), (["3, 1, 30.", "3, 3, 500."], [])):
+                              (["3, 1, 500.", "3, 3, 88."], [3]), (["3, 1, 30.", "3, 3, 500."], [3])):
             with self.subTest(loads=loads):
                 deck = strip(loads)
                 translate(deck, [])
@@ -465,8 +485,12 @@ class PlainFormTest(unittest.TestCase):
     def test_a_lone_node_moved_in_the_plane_is_a_point_load_of_the_refined_form(self):
         # The strip's far corner moved along it alone is a point in the plane; the whole far end
         # moved, or the corner moved across the plane, or the strip held at that node alone, not.
+        # Its neighbour along the end held at another value leaves it a point; amid a run moved
+        # linearly a node is none, the run's moved end is one.
         for extra, moved in ((["6, 1, 1, 0.5"], [6]), (["3, 1, 1, 0.5", "6, 1, 1, 0.5"], []),
-                             (["6, 1, 1, 0.5", "6, 3, 3, 0.1"], [6]), (["6, 3, 3, 0.5"], [])):
+                             (["6, 1, 1, 0.5", "6, 3, 3, 0.1"], [6]), (["6, 3, 3, 0.5"], []),
+                             (["3, 1, 1", "6, 1, 1, 0.5"], [6]), (["3, 1, 1, 0.2", "6, 1, 1, 0.5"], [3, 6]),
+                             (["2, 2, 2, 0.25", "3, 2, 2, 0.5"], [3])):
             with self.subTest(extra=extra):
                 deck = strip(["3, 1, 500."])
                 deck = deck[:-1] + ["*BOUNDARY"] + extra + deck[-1:]
@@ -478,6 +502,30 @@ class PlainFormTest(unittest.TestCase):
         deck = deck[:-1] + ["*BOUNDARY", "6, 1, 1, 0.5"] + deck[-1:]
         translate(deck, [])
         self.assertEqual(enforced_points(deck), [])
+
+    def test_a_node_the_road_adds_between_two_held_ends_moves_as_the_edge(self):
+        # The strip's far end held across it, its corner 6 moved there by a card of the step: the
+        # node the road adds amid the end goes at the mean of its ends, whichever card holds them;
+        # amid the corner's other side, whose far end is free, it stays free.
+        for kind in ("S4", "S3"):
+            with self.subTest(kind=kind):
+                deck = strip([], kind)
+                at = deck.index("*BOUNDARY")
+                deck[at + 1:at + 1] = ["3, 2, 2", "6, 2, 2"]
+                deck = deck[:-1] + ["*BOUNDARY", "6, 2, 2, 0.5"] + deck[-1:]
+                out = translate(deck, [])
+                _, cards = split_cards(out)
+                model = Model(cards)
+                amid = {p: n for n, p in model.nodes.items()}
+                held = {}
+                for c in cards:
+                    if c.keyword == "*BOUNDARY":
+                        for line in c.data:
+                            f = [x.strip() for x in line.split(",")]
+                            if f[0].isdigit() and f[1] == "2":
+                                held[int(f[0])] = float(f[3]) if len(f) > 3 and f[3] else 0.0
+                self.assertAlmostEqual(held[amid[(100.0, 5.0, 0.0)]], 0.25)
+                self.assertNotIn(amid[(75.0, 10.0, 0.0)], held)
 
     def test_a_load_normal_to_a_curved_panel_is_not_in_its_plane(self):
         # The shells round a border node of a panel of radius 100 tilt from its radius by half their

@@ -72,6 +72,18 @@ class PlateFormTest(unittest.TestCase):
         self.assertEqual(element_types(out), ["S8"])
         self.assertFalse(any("parts" in line or "S8R" in line for line in log), log)
 
+    def test_quadratic_shells_whose_modes_a_step_asks_go_as_parts(self):
+        # CalculiX's own buckle and vibrate too stiffly on a coarse mesh; a static step keeps them.
+        for step, parted in ((["*STATIC"], False), (["*FREQUENCY", "4"], True), (["*BUCKLE", "2"], True)):
+            with self.subTest(step=step[0]):
+                deck = plate("S8")
+                at = deck.index("*STATIC")
+                deck[at:at + 1] = step
+                log = []
+                out = translate(deck, log)
+                self.assertEqual(element_types(out), ["S8R"] if parted else ["S8"])
+                self.assertEqual(any("as parts, four to a quadrilateral" in line for line in log), parted, log)
+
     def test_a_strip_one_element_across_goes_as_parts_two_across(self):
         # CalculiX's S8R has a mode of no stiffness there, its S8 none: S8 goes as written.
         self.assertEqual(element_types(translate(plate("S8", rows=1), [])), ["S8"])
