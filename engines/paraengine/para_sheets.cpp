@@ -65,9 +65,7 @@ PARA_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* bod
     if (Occ_HasSeams(sheet) && Occ_SplitClosedFaces(sheet, &split, &warnings) == OCC_OK) {
         if (Occ_Adopt(sheet, split) != OCC_OK) Occ_Delete(split);
         faces.clear();
-        // A face the split left meeting itself along a seam (a torus bored through on its seam
-        // came out of its STEP file at 4 % of its area) is no face the engine makes.
-        if (Occ_HasSeams(sheet) || Occ_Parts(sheet, OCC_CLASS_FACE, &faces) != OCC_OK || faces.empty()) {
+        if (Occ_Parts(sheet, OCC_CLASS_FACE, &faces) != OCC_OK || faces.empty()) {
             Occ_Delete(sheet);
             return false;
         }

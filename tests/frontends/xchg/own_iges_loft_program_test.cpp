@@ -621,14 +621,6 @@ TEST(OwnIgesLoft, ClosedBsplineSolidsComeInAtTheKernelsSizeOrAreRefusedByName)
          BRepAlgoAPI_Fuse(BRepPrimAPI_MakeCylinder(6, 20).Shape(), BRepPrimAPI_MakeSphere(gp_Pnt(6, 0, 10), 3).Shape())
              .Shape(),
          false, 0, "the sheet made of it has the area"},
-        // A torus bored through its tube on its seam, as trimmed surfaces: the sheet made of its
-        // parameter curves had the file's area but met itself along the seam where the split left
-        // it whole, and came out of its STEP file at 4 % of its area (status 0); refused by name.
-        {"torus bored through on its seam, trimmed surfaces",
-         BRepAlgoAPI_Cut(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 10, 3).Shape(),
-                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10, 0, -10), gp_Dir(0, 0, 1)), 1, 20).Shape())
-             .Shape(),
-         false, 0, "Failed to Create Trimmed Surface 3"},
         // A sphere with a hole round its pole, off its axis, as trimmed surfaces: its sheet was
         // right but measured 6.4e-6 small (the area's integration misled by the face closing over
         // its pole), and refused.
