@@ -295,7 +295,15 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
     }
 }
 
+namespace {
+NasCardTally g_tally;
+}
+
+NasCardTally NasCard_Tally() { return g_tally; }
+
 void NasCard_Write(const NasCard* c)
 {
+    ++g_tally.cards;
+    if (std::strcmp(c->name, "SPCD") == 0) ++g_tally.spcd;
     Nas_WriteCardFields(c->name, c->id, c->field.data(), c->count, c->breakPrefix, c->labelPrefix, NAS_CARD_LINES);
 }

@@ -137,6 +137,11 @@ bool NasCard_BeginExactReals(const double* v, int32_t n);
 void NasCard_EndExactReals(bool widened);
 void NasCard_PadLine(NasCard* c);          // blank fields up to the end of the current line
 void NasCard_Write(const NasCard* c);
+// The cards NasCard_Write has written so far, and the SPCD cards among them.
+struct NasCardTally {
+    long cards = 0, spcd = 0;
+};
+NasCardTally NasCard_Tally();
 // Message string numbers of the material, property and load card writers.
 enum : int32_t {
     NAS_MSG_MATL_CONFLICT = 28130,

@@ -852,6 +852,46 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid, bool 
     }
 }
 
+namespace {
+
+// The COSMIC solver applies the SPCD cards of a case's load set only when the set holds a load as
+// well, and refuses a LOAD request of a set without one: a set of enforced motions alone gets a
+// FORCE of 0 at the grid point of its first motion (the first grid point when none is one).
+bool WriteNullForce(int32_t sid, int32_t setId)
+{
+    int32_t grid = 0;
+    for (int32_t id : Db_Ids(DBT_LOAD, setId)) {
+        LoadRecord r;
+        int32_t key = id;
+        if (Db_Read(key, &r, setId) && EnforcedKind(r) && Db_RecordExists(DBT_NODE, SET_MAIN, r.entity) &&
+            Nas_PointComponent(r.entity, 1) != 0) {
+            grid = r.entity;
+            break;
+        }
+    }
+    if (grid == 0)
+        for (int32_t node : Db_Ids(DBT_NODE))
+            if (Nas_PointComponent(node, 1) != 0) {
+                grid = node;
+                break;
+            }
+    if (grid == 0) return false;
+    NasCard* c = &g_load.card;
+    NasCard_Begin(c, "FORCE", DBT_LOAD_SET, setId);
+    NasCard_Line(c, 0, "L1", nullptr);
+    NasCard_Int(c, sid);
+    NasCard_Int(c, grid);
+    NasCard_Int(c, 0);
+    NasCard_Real(c, 0.0);
+    NasCard_Real(c, 1.0);
+    NasCard_Real(c, 0.0);
+    NasCard_Real(c, 0.0);
+    NasCard_Write(c);
+    return true;
+}
+
+}  // namespace
+
 void Nas_WriteStaticLoadSets()
 {
     NastranWriterState* s = Nas_State();
@@ -861,7 +901,8 @@ void Nas_WriteStaticLoadSets()
     Nas_SetFieldMode(NAS_CLASS_LOAD);
     NasCard* c = &g_load.card;
     int32_t searchStart = s->lastTempSetId;
-    long count = 0;
+    long count = 0, nullForces = 0;
+    const bool cosmic = s->programCode == PROG_COSMIC_NASTRAN && !s->meDialect;
     for (int32_t setId = first; !Id_IsNone(setId);
          setId = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, setId, 1)) {
         LoadSetRecord ls;
@@ -890,15 +931,28 @@ void Nas_WriteStaticLoadSets()
             NasCard_Int(c, o);
             NasCard_Write(c);
         }
+        const NasCardTally before = NasCard_Tally();
         Nas_WriteBodyLoads(g, tempSid, o, &ls, setId);
         Nas_WriteNodalLoads(o, setId);
         Nas_WriteNonlinearLoads(setId, setId);
         Nas_WriteElementLoads(o, setId);
+        const NasCardTally after = NasCard_Tally();
+        if (cosmic && HasLoads(setId, DBT_LOAD) && after.cards - before.cards == after.spcd - before.spcd &&
+            WriteNullForce(o, setId))
+            ++nullForces;
         Nas_WriteTemperatures(DBT_NODAL_TEMP, setId, tempSid);
         Nas_WriteTemperatures(DBT_ELEM_TEMP, setId, tempSid);
         Expand_RemoveExpanded(setId, true);
     }
     s->lastTempSetId = searchStart;
+    if (nullForces > 0) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "%ld %s(s) with enforced motions and no load get a FORCE of 0 in the deck, so that the solver "
+                      "applies the motions.",
+                      nullForces, Shell_EntityTypeName(DBT_LOAD_SET));
+        Msg_Print(MSGF_ERROR | MSGF_NOTE, MSG_PLAIN_TEXT, text);
+    }
     Msg_Print(MSGF_WARNING, MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
 }
 

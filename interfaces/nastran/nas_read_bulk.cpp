@@ -1718,7 +1718,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             announced = true;
             if (pass == 0 && !noBeginBulk) {
                 // The case control is looked at once, then the deck read again from its start.
-                Bulk_ReadCaseControl();
+                Bulk_ReadCaseControl(order.noBeginLine ? 0 : order.endBeforeBegin);
                 Txt_Close();
                 if (!OpenDeck(path)) break;
             }

@@ -211,14 +211,17 @@ bool MergeEquationSet(int32_t spc, int32_t mpc)
 
 }  // namespace
 
-void Bulk_ReadCaseControl()
+void Bulk_ReadCaseControl(int64_t endBeforeBegin)
 {
     g_case = CaseControl{};
     g_eigenCards.clear();
-    constexpr int32_t LOOK = 2000;  // a deck without BEGIN BULK is not read twice in full
+    // A deck without BEGIN BULK is not read twice in full: the look goes on past the last end word
+    // the first look at the lines saw before any BEGIN line (a deck whose BEGIN BULK line is lost),
+    // however long that deck, and a little further.
+    const int64_t look = 2000 + endBeforeBegin;
     bool inSubcase = false, pastKept = false, executive = true, substructure = false, begun = false;
-    int32_t lostThrough = 0;  // the last line of a deck's bulk data that stood before any BEGIN BULK
-    for (int32_t n = 0; n < LOOK && !Txt_AtEnd(); ++n) {
+    int64_t lostThrough = 0;  // the last line of a deck's bulk data that stood before any BEGIN BULK
+    for (int64_t n = 0; n < look && !Txt_AtEnd(); ++n) {
         char line[BULK_LINE_CHARS];
         Txt_ReadLine(line);
         for (char* p = line; *p != '\0'; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));

@@ -325,6 +325,9 @@ struct BulkOrderScan {
     // as it stands (short, no tab, carriage return or NUL byte): a search for the BEGIN BULK line
     // would pass over every line and find none.
     uint8_t noBeginLine = 1, plainLines = 1;
+    // The last line opening with an end word (ENDDATA and its forms) before any line opening with
+    // BEGIN: the bulk data of a deck whose BEGIN BULK line is lost, another written after it.
+    int64_t endBeforeBegin = 0;
 };
 void Bulk_ScanLineOrder(const char* line, size_t length, void* context);
 // The deck at path written with each of the lines apart moved after the one card line whose field
@@ -351,7 +354,7 @@ void Bulk_NoteWrittenAnew(const char* text);
 // The case control ahead of BEGIN BULK (the deck open at its start): the requests of its first
 // subcase are noted; after the passes Bulk_KeepCaseControl makes their load and constraint sets the
 // model's active ones (the sets an export asks for) and names the requests it cannot keep.
-void Bulk_ReadCaseControl();
+void Bulk_ReadCaseControl(int64_t endBeforeBegin);
 void Bulk_KeepCaseControl(const IfaceSetsBefore& before);
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out);
 double Bulk_FieldReal(int32_t n, double defaultValue);

@@ -120,7 +120,10 @@ bool OrderScanLine(BulkOrderScan* scan, const char* raw, std::string* first, std
         if (!main) scan->orderKnown = BULK_BEFORE_UNKNOWN;
         return false;
     }
-    if (!scan->inBulk) return false;
+    if (!scan->inBulk) {
+        if (scan->noBeginLine && OrderEndDataLine(s)) scan->endBeforeBegin = scan->line;
+        return false;
+    }
     if (OrderEndDataLine(s)) {
         scan->inBulk = 0;
         return false;

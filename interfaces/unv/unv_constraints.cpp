@@ -77,6 +77,16 @@ void UnvCs_SetName(int32_t set, const char* entity)
     else OutFile_Printf("%s %ld\n", entity, static_cast<long>(set));
 }
 
+// Whether the model's set of the number bears the title (a set the model lacks bears any).
+bool UnvCs_SetTitled(int32_t setType, int32_t set, const std::string& title)
+{
+    const auto titled = [&](const auto& s) { return title.substr(0, sizeof s.title - 1) == s.title; };
+    ConstraintSetRecord constraints;
+    LoadSetRecord loads;
+    if (setType == DBT_CONSTRAINT_SET) return !Db_Read(set, &constraints) || titled(constraints);
+    return !Db_Read(set, &loads) || titled(loads);
+}
+
 }  // namespace
 
 // The two head lines of a set dataset: the set number and record type, and the name, which
@@ -91,11 +101,15 @@ bool Unv_ReadSetHead(int32_t setType, int32_t* set, int32_t* recordType, int32_t
     if (third != nullptr) *third = Unv_FieldInt(2, 0);
     if (!Unv_ReadLine() || Unv_IsTail(c->line)) return false;
     if (*set < 1 || *set > UNV_MAX_ID) return false;
-    if (Unv_EarlierPartGave(setType, *set)) Unv_CountGivenAgain(setType, *set);
-    if (Db_RecordExists(setType, SET_MAIN, *set)) return true;
     std::string title(c->line);
     if (title.size() > 25) title.resize(25);
     while (!title.empty() && title.back() == ' ') title.pop_back();
+    // A set a later part gives again is one set with what every part gave it; within one part a
+    // set's datasets share its title, and one of another title loses it.
+    const int32_t given = Unv_GivenBefore(setType, *set);
+    if (given == UNV_GIVEN_IN_EARLIER_PART || (given == UNV_GIVEN_IN_THIS_PART && !UnvCs_SetTitled(setType, *set, title)))
+        Unv_CountGivenAgain(setType, *set);
+    if (Db_RecordExists(setType, SET_MAIN, *set)) return true;
     if (setType == DBT_CONSTRAINT_SET) {
         ConstraintSetRecord s;
         Ent_InitRecord(DBT_CONSTRAINT_SET, &s);

@@ -153,14 +153,21 @@ void Unv_BreakOffDataset(int32_t number)
     if (!Unv_IsTail(Unv_Context()->line)) Unv_SkipDataset();
 }
 
-bool Unv_EarlierPartGave(int32_t type, int32_t id)
+int32_t Unv_GivenBefore(int32_t type, int32_t id)
 {
     UnvReadContext* c = Unv_Context();
     const auto [at, first] = c->givenIn[type].emplace(id, c->part);
-    return !first && at->second < c->part;
+    if (first) return UNV_GIVEN_FIRST;
+    return at->second < c->part ? UNV_GIVEN_IN_EARLIER_PART : UNV_GIVEN_IN_THIS_PART;
 }
 
-void Unv_CountGivenAgain(int32_t type, int32_t id) { Unv_Context()->givenAgain[type].insert(id); }
+void Unv_CountGivenAgain(int32_t type, int32_t id)
+{
+    UnvReadContext* c = Unv_Context();
+    const auto at = c->givenIn[type].find(id);
+    const bool earlierPart = at != c->givenIn[type].end() && at->second < c->part;
+    (earlierPart ? c->givenAgain : c->givenTwice)[type].insert(id);
+}
 
 void Unv_NameSkippedRecords()
 {
@@ -186,6 +193,14 @@ void Unv_NameSkippedRecords()
                       set ? "(a write appended to it): each is read as one set, with the title first given and what "
                             "every part gave it."
                           : "(a write appended to it) with other values: each keeps the values it was given last.");
+    }
+    // The same ID given twice within one part with other values (other titles for a set).
+    for (const auto& [type, ids] : c->givenTwice) {
+        const bool set = type == DBT_LOAD_SET || type == DBT_CONSTRAINT_SET;
+        Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "%ld %s(s) given twice in the file %s",
+                      static_cast<long>(ids.size()), Shell_EntityTypeName(type),
+                      set ? "with other titles: each is read as one set, with the title first given."
+                          : "with other values: each keeps the values it was given last.");
     }
     if (c->noNumberRecords > 0)
         Msg_PrintText(MSGF_LOSS | MSGF_NEWLINE, 0, "%ld Record(s) Skipped: a Field Holds Something Other than a Number.",

@@ -104,10 +104,10 @@ struct UnvReadContext {
     long nodesAgain, elementsAgain;
     // The parts of the file (each header, dataset 151, opens one: a write appended to the file
     // holds one more), and by record type the part each material, property, system and set ID was
-    // first given in and the IDs a later part gave again.
+    // first given in, the IDs a later part gave again and those one part gave twice.
     int32_t part;
     std::map<int32_t, std::map<int32_t, int32_t>> givenIn;
-    std::map<int32_t, std::set<int32_t>> givenAgain;
+    std::map<int32_t, std::set<int32_t>> givenAgain, givenTwice;
     // Element records whose midside nodes the model's form of their descriptor drops, and those
     // that give more nodes than their descriptor takes: each counted with the first label.
     long midsideElements;
@@ -167,10 +167,12 @@ int32_t Unv_FilledFields(const char* line, int32_t width);
 // A record of the dataset whose lines do not have its layout: counted, and the rest of the
 // dataset passed over up to its tail.
 void Unv_BreakOffDataset(int32_t number);
-// True when a part of the file before this one gave a record of the type under the ID (the
-// first part to give it is kept); Unv_CountGivenAgain counts the ID among those given again,
-// named once after the file.
-bool Unv_EarlierPartGave(int32_t type, int32_t id);
+// Whether a record of the type under the ID was given before: not at all, in this part of the
+// file or in an earlier one (the first part to give it is kept); Unv_CountGivenAgain counts the
+// ID among those given again (in a later part) or twice (within one part) with other values,
+// each named once after the file.
+enum : int32_t { UNV_GIVEN_FIRST = 0, UNV_GIVEN_IN_THIS_PART = 1, UNV_GIVEN_IN_EARLIER_PART = 2 };
+int32_t Unv_GivenBefore(int32_t type, int32_t id);
 void Unv_CountGivenAgain(int32_t type, int32_t id);
 // Names once what the checks above skipped, each with its count.
 void Unv_NameSkippedRecords();

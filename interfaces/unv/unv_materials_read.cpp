@@ -458,7 +458,7 @@ void Unv_ReadMaterial()
         return;
     }
     if (hasFunctions) UnvMr_SplitTables(&m, mf);
-    if (Unv_EarlierPartGave(DBT_MATERIAL, id)) {
+    if (Unv_GivenBefore(DBT_MATERIAL, id) != UNV_GIVEN_FIRST) {
         MaterialRecord was;
         if (!Db_Read(id, &was) || std::memcmp(&was, &m, sizeof m) != 0) Unv_CountGivenAgain(DBT_MATERIAL, id);
     }

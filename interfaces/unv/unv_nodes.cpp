@@ -125,7 +125,7 @@ void Unv_ReadCoordSystems()
         }
         rec.kind = static_cast<uint8_t>(kind);
         std::snprintf(rec.title, sizeof rec.title, "%.25s", name);
-        if (id == label && Unv_EarlierPartGave(DBT_CSYS, id)) {
+        if (id == label && Unv_GivenBefore(DBT_CSYS, id) != UNV_GIVEN_FIRST) {
             CsysRecord was;
             if (!Db_Read(id, &was) || std::memcmp(&was, &rec, sizeof rec) != 0) Unv_CountGivenAgain(DBT_CSYS, id);
         }

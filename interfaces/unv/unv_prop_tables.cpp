@@ -242,10 +242,10 @@ void UnvPt_Map2437(int32_t code, const std::vector<UnvPtSlot>& slots, PropertyRe
     }
 }
 
-// A property an earlier part of the file gave with other values: counted, named after the file.
+// A property the file gave before with other values: counted, named after the file.
 void UnvPt_NoteGiven(int32_t id, const PropertyRecord& p)
 {
-    if (!Unv_EarlierPartGave(DBT_PROPERTY, id)) return;
+    if (Unv_GivenBefore(DBT_PROPERTY, id) == UNV_GIVEN_FIRST) return;
     PropertyRecord was;
     if (!Db_Read(id, &was) || std::memcmp(&was, &p, sizeof p) != 0) Unv_CountGivenAgain(DBT_PROPERTY, id);
 }

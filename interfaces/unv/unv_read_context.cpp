@@ -49,6 +49,7 @@ void Unv_ResetReadContext()
     c.part = 0;
     c.givenIn.clear();
     c.givenAgain.clear();
+    c.givenTwice.clear();
     c.midsideElements = c.longElements = c.nodesPastDescriptor = 0;
     c.firstMidside = c.firstLong = c.firstLongDescriptor = c.firstLongCount = c.firstLongTaken = 0;
     c.groups.clear();

@@ -1284,6 +1284,71 @@ TEST(ModelReaderDamage, AWriteAppendedToAUniversalFileReadsWholeAndItsFirstParts
                              "read as one set, with the title first given and what every part gave it."})
         EXPECT_NE(alike.out.find(line), std::string::npos) << line << "\n" << alike.out;
     EXPECT_EQ(alike.out.find("No Errors"), std::string::npos) << alike.out;
+    // Within one part: a dataset of a second model of other values (a material, a property, a
+    // load set's other title) put after the one of the same ID, each kind named with its count; the
+    // same values given again, a zero written in another form (as other writers write them; a
+    // dataset given again line for line is a doubled file, named as such), read at 0.
+    ASSERT_EQ(BuildModelFromText("material 2 E=80000 nu=0.3 rho=2.7e-09 title=Alu\nproperty 2 PLATE 2 4.0 title=Thick\n"
+                                 "node 101 0 0 5\nnode 102 10 0 5\nnode 103 0 10 5\nnode 104 10 10 5\n"
+                                 "element 101 PLATE Quad4 2 101 102 104 103\n"
+                                 "loadset 2 title=Push2\nload 2 force 104 75 - -\n",
+                                 dir.File("changed.mod")),
+              "");
+    const auto exported = [&](const char* model) {
+        std::filesystem::remove(dir.File("sr.unv"));
+        SrRun(dir, model, "{FTM}<@14021><SP><OK>\nsr.unv<OK>\n<OK>\n");
+        std::ifstream in(dir.File("sr.unv"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string single = exported("other.mod"), changed = exported("changed.mod");
+    // The dataset of the number, from its opening "-1" line to its closing one.
+    const auto dataset = [](const std::string& of, const char* number) {
+        const size_t head = of.find(std::string("\n") + number + "\r\n");
+        if (head == std::string::npos) return std::string();
+        const size_t open = of.rfind("    -1", head);
+        return of.substr(open, of.find("    -1", head) + 8 - open);
+    };
+    const auto twice = [&](const char* number, const std::string& from) {
+        const std::string first = dataset(single, number);
+        std::string again = dataset(from, number);
+        EXPECT_FALSE(first.empty() || again.empty()) << number;
+        // A zero written with its exponent ("0.000000000E+0") written without it, in its columns.
+        for (size_t zero = again.find(" 0.0"); &from == &single && zero != std::string::npos;
+             zero = again.find(" 0.0", zero + 1)) {
+            const size_t e = again.find_first_not_of("0.", zero + 1);
+            if (e == std::string::npos || again.compare(e, 3, "E+0") != 0) continue;
+            again.replace(e, 3, "000");
+            break;
+        }
+        EXPECT_NE(again, first) << number;
+        const size_t at = single.find(first) + first.size();
+        return single.substr(0, at) + again + single.substr(at);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* line;  // nullptr: read at 0
+    } TWICE[] = {
+        {"a material", twice("  1710", changed),
+         "1 Material(s) given twice in the file with other values: each keeps the values it was given last."},
+        {"a property", twice("  2437", changed),
+         "1 Property(s) given twice in the file with other values: each keeps the values it was given last."},
+        {"a load set of another title", twice("   790", changed),
+         "1 Load Set(s) given twice in the file with other titles: each is read as one set, with the title first "
+         "given."},
+        {"a material as it was", twice("  1710", single), nullptr},
+        {"a property as it was", twice("  2437", single), nullptr},
+    };
+    for (const auto& c : TWICE) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir.File("sr.unv"), std::ios::binary | std::ios::trunc) << c.text;
+        std::filesystem::remove(dir.File("back.mod"));
+        const TarkoRun in = SrRun(dir, "", import);
+        EXPECT_EQ(in.status, c.line == nullptr ? 0 : 2) << in.out;
+        EXPECT_NE(in.out.find(c.line == nullptr ? "No Errors" : c.line), std::string::npos) << in.out;
+        EXPECT_EQ(in.out.find("given again"), std::string::npos) << in.out;
+        EXPECT_EQ(SrRecords(dir, "back.mod", DBT_ELEMENT), 1) << in.out;
+    }
 }
 
 // A universal dataset of this program's export that lost one of its last lines: the units (the
@@ -2148,6 +2213,21 @@ TEST(ModelReaderDamage, ALineLostFromACardOrItsGroupIsNamedOnce)
         // of the deck written after it, and are named, never passed over unsaid.
         {"Nastran", "the BEGIN BULK of a deck another was written after",
          older([without](const std::string& t) { return without("\nBEGIN BULK")(t) + t; }),
+         "of the deck, up to an ENDDATA, stand before any BEGIN BULK (a deck whose BEGIN BULK line is lost, with "
+         "another written after it): their bulk data cards are not read",
+         2, "No Errors"},
+        // So for a lost deck of any length: 2500 more grids before its ENDDATA.
+        {"Nastran", "the BEGIN BULK of a long deck another was written after",
+         older([without](const std::string& t) {
+             std::string first = without("\nBEGIN BULK")(t), grids;
+             const char* end = t.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+             for (int k = 1; k <= 2500; ++k) {
+                 char line[64];
+                 std::snprintf(line, sizeof line, "GRID    %-8d        %-8d0.0     0.0     %s", 100000 + k, k, end);
+                 grids += line;
+             }
+             return first.insert(first.find("\nENDDATA") + 1, grids) + t;
+         }),
          "of the deck, up to an ENDDATA, stand before any BEGIN BULK (a deck whose BEGIN BULK line is lost, with "
          "another written after it): their bulk data cards are not read",
          2, "No Errors"},

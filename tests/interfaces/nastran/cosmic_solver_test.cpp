@@ -121,7 +121,8 @@ TEST(CosmicSolver, DecksReadAndWrittenBackSolveAsTheOriginals)
 // Decks of the program's own models, written by nasdeck: rods pulled by a force and warmed by
 // nodal temperatures stretch by F L / E A and alpha dT L; a chain of rods along Y carrying point
 // masses of M alone (My and Mz zero stand for M) has the eigenvalues k/m (3 -+ sqrt 5)/2; a
-// clamped column of bars under a unit end load buckles at pi^2 E I / 4 L^2 about either axis.
+// clamped column of bars under a unit end load buckles at pi^2 E I / 4 L^2 about either axis; a
+// rod chain whose end is moved stretches evenly, with or without a force elsewhere in its load set.
 TEST(CosmicSolver, OwnModelsSolveToTheirClosedForms)
 {
     if (!CosmicSolverPresent()) GTEST_SKIP() << Shared_Needs(SHARED_NASTRAN95_EXE, SHARED_NASTRAN95);
@@ -179,6 +180,28 @@ TEST(CosmicSolver, OwnModelsSolveToTheirClosedForms)
     const double euler = 3.141592653589793 * 3.141592653589793 * 1000.0 / (4.0 * 100.0);
     EXPECT_NEAR(factors[0], euler * 0.1, 1e-5 * euler);
     EXPECT_NEAR(factors[1], euler * 0.2, 1e-5 * euler);
+
+    // A chain of two rods whose end is moved 0.01 along it, alone (the solver applies an SPCD only
+    // with a load in its set) and next to a force on a rod of its own.
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force ? "with a force" : "motion alone");
+        std::string pulled = "title \"Pulled\"\nmaterial 1 E=1000 nu=0.3\nproperty 1 ROD 1 2.0\n"
+                             "node 1 0 0 0\nnode 2 2 0 0\nnode 3 4 0 0\nnode 4 0 1 0\nnode 5 4 1 0\n"
+                             "element 1 ROD Line2 1 1 2\nelement 2 ROD Line2 1 2 3\nelement 3 ROD Line2 1 4 5\n"
+                             "constraintset 1\nconstraint 1 1 111111\nconstraint 1 2 011111\n"
+                             "constraint 1 3 011111\nconstraint 1 4 111111\nconstraint 1 5 011111\n"
+                             "loadset 1\nload 1 displacement 3 0.01 - -\n";
+        if (force) pulled += "load 1 force 5 100 - -\n";
+        ASSERT_EQ(BuildModelFromText(pulled, dir.File("pulled.mod")), "");
+        deck = RunBuiltProgram(CosmicNasdeck(), dir.path, {"pulled.mod", "pulled.inp", "14"});
+        ASSERT_EQ(deck.status, 0) << deck.err;
+        const TarkoRun moved = RunBuiltProgram("/usr/bin/python3", dir.path,
+                                               {CosmicListing(), "displacements", CosmicSolve(dir, "pulled.inp")});
+        ASSERT_EQ(moved.status, 0) << moved.out;
+        EXPECT_NEAR(CosmicDisplacement(moved, 3, 1), 0.01, 1e-9);
+        EXPECT_NEAR(CosmicDisplacement(moved, 2, 1), 0.005, 1e-9);
+        EXPECT_NEAR(CosmicDisplacement(moved, 5, 1), force ? 100.0 * 4.0 / (1000.0 * 2.0) : 0.0, 1e-7);
+    }
 }
 
 // A heat-transfer analysis in the COSMIC dialect: nasdeck exits 2 with the reason and writes no
