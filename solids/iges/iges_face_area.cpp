@@ -89,7 +89,7 @@ double AreaDistance(const AreaVec& a, const AreaVec& b)
 
 // The loop's integral: its pieces chained end to start (each taken forward or reversed as the
 // chain needs), each piece's sum extrapolated from two step sizes. False when they do not close.
-bool AreaOfLoop(const AreaRule& rule, const std::vector<int32_t>& curves, double* out)
+bool AreaOfLoop(const AreaRule& rule, const std::vector<int32_t>& curves, double chain, double* out)
 {
     struct Piece {
         std::vector<AreaVec> p;
@@ -106,7 +106,7 @@ bool AreaOfLoop(const AreaRule& rule, const std::vector<int32_t>& curves, double
         pieces.push_back(std::move(piece));
     }
     if (pieces.empty()) return false;
-    const double tolerance = 1e-6 * std::max(size, 1e-300);
+    const double tolerance = chain * std::max(size, 1e-300);
     std::vector<bool> used(pieces.size(), false);
     AreaVec sum = pieces[0].value;
     used[0] = true;
@@ -404,7 +404,7 @@ bool Iges_LoopGap(const std::vector<int32_t>& curves, const double period[2], do
     return true;
 }
 
-bool Iges_FileFaceArea(int32_t de, double* area)
+bool Iges_FileFaceArea(int32_t de, double* area, double chain)
 {
     const IgesReaderState& s = *g_iges;
     const auto face = s.faces.find(de);
@@ -434,7 +434,7 @@ bool Iges_FileFaceArea(int32_t de, double* area)
             }
         }
         double value = 0.0;
-        if (!AreaOfLoop(rule, curves, &value)) return false;
+        if (!AreaOfLoop(rule, curves, chain, &value)) return false;
         loops.push_back(value);
     }
     if (loops.empty()) return false;
@@ -692,7 +692,7 @@ bool Iges_FileTrimmedArea(int32_t de, double* area)
             const std::vector<int32_t> pieces =
                 composite != s.composites.end() ? composite->second : std::vector<int32_t>{cos->second.modelCurve};
             double value = 0.0;
-            if (!AreaOfLoop(plane, pieces, &value)) return false;
+            if (!AreaOfLoop(plane, pieces, IGES_AREA_CHAIN, &value)) return false;
             loops.push_back(value);
         }
         std::sort(loops.begin(), loops.end());

@@ -340,7 +340,11 @@ bool Iges_MakeBoxFace(int32_t de, bool* made);
 bool Iges_WithinLoops(int32_t de, int32_t body);
 // The area of B-rep face de as the file gives it (its analytic surface and its loops' curves);
 // false when the file's curves cannot tell it (a B-spline surface, a loop that does not close).
-bool Iges_FileFaceArea(int32_t de, double* area);
+// A loop's pieces must meet within chain of its size in the parameters; a looser chain tells the
+// area only roughly (pieces that meet within the loops' gap check and no closer).
+constexpr double IGES_AREA_CHAIN = 1e-6;
+constexpr double IGES_AREA_ROUGH_CHAIN = 1e-3;
+bool Iges_FileFaceArea(int32_t de, double* area, double chain = IGES_AREA_CHAIN);
 // The area of trimmed surface de (144) as the file gives it: on a plane the vector area of its
 // boundaries' model-space curves; on a surface of revolution of a line or arc its boundaries'
 // parameter curves by Green's theorem over the surface's area element. False when the file

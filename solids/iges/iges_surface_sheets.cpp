@@ -130,6 +130,8 @@ bool SheetChecks(int32_t body)
 // hundred millionths off it where the curves approximate an intersection (two cylinders): made
 // of its parameter curves as well, the face nearer the file's area is kept.
 constexpr double CLOSE_AREA = 1e-8;
+// A face's area told roughly (its loops' pieces meet loosely) holds its sheet within this part.
+constexpr double ROUGH_AREA_OFF = 1e-2;
 
 void KeepNearerByParameters(int32_t de, bool face, double want)
 {
@@ -346,6 +348,11 @@ void Iges_CreateTrimmedSurfaces()
         // So is a trimmed surface on a surface of revolution, whose parameter curves tell its area.
         double want = 0.0;
         const bool judged = face ? Iges_FileFaceArea(de, &want) : Iges_FileTrimmedArea(de, &want);
+        // A face whose loops' pieces meet only loosely (within the gap check, not exactly) still
+        // tells its area roughly: a sheet far off it is not the face (a torus face whose loop had
+        // one piece moved a little came in at 0.4 % of its area).
+        double rough = 0.0;
+        const bool roughly = face && !judged && Iges_FileFaceArea(de, &rough, IGES_AREA_ROUGH_CHAIN);
         // A face of the B-rep form its edges' curves cannot bound (an imprint that keeps sheet
         // beyond its loops) is made of its loops' parameter curves.
         bool made = Iges_TrimSurface(de) || (face && Iges_TrimFaceByParameters(de));
@@ -374,6 +381,19 @@ void Iges_CreateTrimmedSurfaces()
                               face ? "Face %ld: the sheet made of it has the area %.9g, the file's is %.9g"
                                    : "Trimmed Surface %ld: the sheet made of it has the area %.9g, the file's is %.9g",
                               long(de), got, want);
+        }
+        if (made && roughly && std::fabs(SheetArea(s.lastSheetBody) - rough) > ROUGH_AREA_OFF * rough) {
+            const double got = SheetArea(s.lastSheetBody);
+            Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
+            made = Iges_TrimFaceByParameters(de);
+            if (made && std::fabs(SheetArea(s.lastSheetBody) - rough) > ROUGH_AREA_OFF * rough) {
+                Kernel_DeleteSolids({Kernel_SolidOfBody(0, s.lastSheetBody)});
+                made = false;
+            }
+            if (!made)
+                Msg_PrintText(MSGF_ERROR | MSGF_NEWLINE, 0,
+                              "Face %ld: the sheet made of it has the area %.9g, the file's is about %.9g", long(de),
+                              got, rough);
         }
         // A sheet on a closed B-spline surface the engine's body check finds broken (loops
         // imprinted across a seam may keep its area and still bound it wrongly) is no face either.

@@ -288,8 +288,15 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-10, 0, 5), gp_Dir(1, 0, 0)), 1.5, 20).Shape())
             .Shape(),
         0.995);
+    // A torus dimpled across its seam (the B-rep form's file is refused by name: its torus face's
+    // sheet is not at the area its loop bounds).
+    const TopoDS_Shape dimpled =
+        BRepAlgoAPI_Cut(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 10, 3).Shape(),
+                        BRepPrimAPI_MakeSphere(gp_Pnt(13, 0, 0), 1.2).Shape())
+            .Shape();
     for (const auto& [shape, form, name] :
          {std::tuple{torus, 0, "torus.igs"}, std::tuple{torus, 1, "torus_brep.igs"},
+          std::tuple{dimpled, 1, "torus_dimpled_brep.igs"},
           std::tuple{sphere, 1, "sphere_brep.igs"}, std::tuple{cylinder, 1, "cylinder_brep.igs"},
           std::tuple{bitten, 0, "sphere_bitten.igs"}, std::tuple{shrunk, 0, "cone_shrunk.igs"}}) {
         IGESControl_Writer w("MM", form);
@@ -397,6 +404,12 @@ TEST(OwnIgesLoft, DamagedGeometryIsRefusedByNameInEveryModel)
         {"a hole's parameter curves shrunk half a percent", "", "",
          "Trimmed Surface 3: its boundary 13 runs elsewhere in the surface's parameters than in model space (0.0079",
          'P', "cone_shrunk.igs"},
+        // The dimpled torus with the first parameter piece of its torus face's loop moved 0.05
+        // degrees at its start: its pieces then meet only loosely, the face's area went unjudged,
+        // and the solid was taken with "No Errors" at 0.2 % of its volume.
+        {"a dimpled torus face's parameter piece moved off its neighbour", "23.073918066,360.,0.,23.073918066,",
+         "23.123918066,360.,0.,23.073918066,", "Face 7: the sheet made of it has the area 4.5375958, the file's is about",
+         'P', "torus_dimpled_brep.igs"},
     };
     for (const auto& c : CASES) {
         for (const bool fixture : {true, false}) {
