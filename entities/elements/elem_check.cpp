@@ -134,6 +134,23 @@ bool OfferMissingNode(uint32_t window, int32_t* slot, int32_t index, bool box, b
     return true;
 }
 
+// The position of the node in slot k (0 in each axis where the slot holds none or its node cannot
+// be read), offering a replacement for a missing node; false when the user gives the check up.
+bool PlaceSlot(uint32_t window, int32_t* slots, int32_t k, bool box, bool fix, bool ask, SlotPositions* pos)
+{
+    pos->x[k] = pos->y[k] = pos->z[k] = 0;
+    if (slots[k] == 0) return true;
+    double p[3] = {0, 0, 0};
+    if (!ReadNodePosition(slots[k], p)) {
+        if (!OfferMissingNode(window, &slots[k], k, box, fix, ask)) return false;
+        if (!ReadNodePosition(slots[k], p)) p[0] = p[1] = p[2] = 0;
+    }
+    pos->x[k] = p[0];
+    pos->y[k] = p[1];
+    pos->z[k] = p[2];
+    return true;
+}
+
 bool IsOptionalSlot(int32_t topology, int32_t k)
 {
     switch (topology) {
@@ -253,33 +270,14 @@ bool CheckNodeSlots(uint32_t window, int32_t slots[], int32_t elemId, const Elem
             const int32_t k = plan.unused[i];
             pos->x[k] = pos->y[k] = pos->z[k] = 0;
         }
-        for (int32_t i = 0; i < plan.usedCount; ++i) {
-            const int32_t k = plan.used[i];
-            pos->x[k] = pos->y[k] = pos->z[k] = 0;
-            if (slots[k] == 0) continue;
-            double p[3] = {0, 0, 0};
-            if (!ReadNodePosition(slots[k], p)) {
-                if (!OfferMissingNode(window, &slots[k], k, box, fix, ask)) return false;
-                if (!ReadNodePosition(slots[k], p)) p[0] = p[1] = p[2] = 0;
-            }
-            pos->x[k] = p[0];
-            pos->y[k] = p[1];
-            pos->z[k] = p[2];
-        }
+        for (int32_t i = 0; i < plan.usedCount; ++i)
+            if (!PlaceSlot(window, slots, plan.used[i], box, fix, ask, pos)) return false;
         return true;
     }
     for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) {
         pos->x[k] = pos->y[k] = pos->z[k] = 0;
         if (kinds[k] != SLOT_UNUSED) {
-            if (slots[k] == 0) continue;
-            double p[3] = {0, 0, 0};
-            if (!ReadNodePosition(slots[k], p)) {
-                if (!OfferMissingNode(window, &slots[k], k, box, fix, ask)) return false;
-                if (!ReadNodePosition(slots[k], p)) p[0] = p[1] = p[2] = 0;
-            }
-            pos->x[k] = p[0];
-            pos->y[k] = p[1];
-            pos->z[k] = p[2];
+            if (!PlaceSlot(window, slots, k, box, fix, ask, pos)) return false;
             continue;
         }
         if (slots[k] == 0) continue;
