@@ -246,7 +246,10 @@ void Unv_ReadBeamSections776()
             for (int32_t k = 0; k < 6; ++k) line[i][k] = Unv_FieldReal(k, 0.0);
         }
         for (int32_t i = 0; i < 2 && whole; ++i) whole = Unv_ReadLine() && !Unv_IsTail(c->line);
-        if (!whole) return;  // a section cut short is not kept
+        if (!whole) {  // a section cut short is not kept, and is named
+            Unv_BreakOffDataset(776);
+            return;
+        }
         for (int32_t k = 0; k < 6; ++k) s.d[k] = line[0][k];
         for (int32_t k = 0; k < 4; ++k) s.d[6 + k] = line[1][k];
         s.a = line[2][0], s.i2 = line[2][1], s.i1 = line[2][2];

@@ -514,7 +514,9 @@ void Unv_ReadTemperatureSet()
             Msg_Print(MSGF_ERROR, MSG_UNV_SHELL_TEMPERATURE);
             shellReported = true;
         }
-        if (!UnvLd_RecordLine(r2)) {  // a record cut short is not stored, and is named
+        // A record cut short is not stored, and is named; so is one whose value line is gone, the
+        // record's function line (a lone integer, no value field) read in its place.
+        if (!UnvLd_RecordLine(r2) || Fld_Table()->field[1][0] == '\0') {
             Unv_BreakOffDataset(792);
             return;
         }

@@ -1364,11 +1364,17 @@ TEST(ModelReaderDamage, AWriteAppendedToAUniversalFileReadsWholeAndItsFirstParts
 // A universal dataset of this program's export that lost one of its last lines: the units (the
 // "-1" after them would be taken for their offset and the dataset after them passed over, the
 // whole file lost unsaid) are refused with the model as it was; the last pressure of a load set,
-// its value or its line after it lost, is named, never dropped at 0. Each leg in its own process.
+// its value or its line after it lost, is named, never dropped at 0; so are a nodal temperature
+// that lost its value line (never read as 0 from its function line) and a beam section cut short
+// (never dropped unsaid, its rod without an area). Each leg in its own process.
 TEST(ModelReaderDamage, AUniversalDatasetShortOfOneOfItsLastLinesIsNamed)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromTextAndEdit(SR_WHOLE, dir.File("whole.mod"),
+    // With a rod of area 5 (its beam section dataset 776) and two nodal temperatures (dataset 792).
+    const std::string model = std::string(SR_WHOLE) +
+                              "property 3 ROD 1 5.0 title=Rod\nnode 7 30 0 0\nelement 6 ROD Line2 3 3 7\n"
+                              "loadset 2 title=Heat\nload 2 temperature 5 120\nload 2 temperature 6 80\n";
+    ASSERT_EQ(BuildModelFromTextAndEdit(model, dir.File("whole.mod"),
                                         [] {
                                             return RtWriteElementLoad(2, LOAD_PRESSURE, 1, 1, 3.0, 0.0) &&
                                                    RtWriteElementLoad(3, LOAD_PRESSURE, 2, 1, 3.0, 0.0);
@@ -1385,6 +1391,7 @@ TEST(ModelReaderDamage, AUniversalDatasetShortOfOneOfItsLastLinesIsNamed)
     const TarkoRun whole = SrRun(dir, "", "{FN}\n" + import);
     ASSERT_EQ(whole.status, 0) << whole.out;
     ASSERT_EQ(SrRecords(dir, "back.mod", DBT_LOAD), 3) << whole.out;
+    ASSERT_EQ(SrRecords(dir, "back.mod", DBT_NODAL_TEMP), 2) << whole.out;
     // The text with one line taken out: the k-th after the line opening the dataset (k > 0), or
     // the -k-th before the "-1" that closes it.
     const auto without = [&](const char* head, int k) {
@@ -1404,16 +1411,31 @@ TEST(ModelReaderDamage, AUniversalDatasetShortOfOneOfItsLastLinesIsNamed)
     const std::string pressures = "Skipping the rest of 1 Dataset(s) 790: a record's lines do not have the dataset's "
                                   "layout (a line lost, added or moved)";
     const char* const PRESSURES = "   790\r\n         1         2\r\n";
+    const auto broken = [](const char* number) {
+        return std::string("Skipping the rest of 1 Dataset(s) ") + number +
+               ": a record's lines do not have the dataset's layout (a line lost, added or moved)";
+    };
+    const std::string temperatures = broken("792"), sections = broken("776");
+    const char* const TEMPERATURES = "    -1\r\n   792\r\n         2         3         0\r\n";
+    const char* const SECTIONS = "    -1\r\n   776\r\n";
     const struct {
         const char* what;
         std::string text;
         const std::string& line;
-        int loads;  // -1: the model as it was
+        int type;   // the records counted after the read; 0: the model as it was
+        int count;
     } CASES[] = {
-        {"the unit factors", without("   164\r\n", 2), units, -1},
-        {"the temperature offset", without("   164\r\n", 3), units, -1},
-        {"the last pressure's value", without(PRESSURES, -2), pressures, 2},
-        {"the line after the last pressure's value", without(PRESSURES, -1), pressures, 2},
+        {"the unit factors", without("   164\r\n", 2), units, 0, 0},
+        {"the temperature offset", without("   164\r\n", 3), units, 0, 0},
+        {"the last pressure's value", without(PRESSURES, -2), pressures, DBT_LOAD, 2},
+        {"the line after the last pressure's value", without(PRESSURES, -1), pressures, DBT_LOAD, 2},
+        // A temperature record without its value line: its function line ("0") is no value line.
+        {"a temperature's value line", without(TEMPERATURES, 5), temperatures, DBT_NODAL_TEMP, 0},
+        {"the last temperature's value line", without(TEMPERATURES, -2), temperatures, DBT_NODAL_TEMP, 1},
+        // A beam section cut short by a lost line: the rod would come back without its area.
+        {"a beam section's title", without(SECTIONS, 3), sections, DBT_PROPERTY, 2},
+        {"a beam section's first value line", without(SECTIONS, 4), sections, DBT_PROPERTY, 2},
+        {"a beam section's last line", without(SECTIONS, -1), sections, DBT_PROPERTY, 2},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);
@@ -1425,8 +1447,8 @@ TEST(ModelReaderDamage, AUniversalDatasetShortOfOneOfItsLastLinesIsNamed)
         EXPECT_EQ(in.status, 2) << in.out;
         EXPECT_NE(in.out.find(c.line), std::string::npos) << in.out;
         EXPECT_EQ(in.out.find("No Errors"), std::string::npos) << in.out;
-        if (c.loads < 0) EXPECT_EQ(SrEntities(dir, "back.mod"), SrEntities(dir, "host.mod")) << in.out;
-        else EXPECT_EQ(SrRecords(dir, "back.mod", DBT_LOAD), c.loads) << in.out;
+        if (c.type == 0) EXPECT_EQ(SrEntities(dir, "back.mod"), SrEntities(dir, "host.mod")) << in.out;
+        else EXPECT_EQ(SrRecords(dir, "back.mod", c.type), c.count) << in.out;
     }
 }
 
