@@ -1680,6 +1680,13 @@ void EndBulkSteps(BulkReaderState* s)
 
 BulkReaderState* Bulk_State() { return g_bulkRead.state; }
 
+bool Bulk_IsKnownCardName(const char* name)
+{
+    const BulkNameEntry& e = BulkIndex_Find(name);
+    return e.element != nullptr || e.constraint != nullptr || e.property != nullptr || e.table != nullptr ||
+           e.card != nullptr;
+}
+
 bool Bulk_IsCard(const char* name)
 {
     if (std::strcmp(Bulk_Field(1), name) != 0) return false;

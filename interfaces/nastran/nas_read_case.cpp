@@ -19,6 +19,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/msg_common.h"
 #include "core/util/line_reader.h"
+#include "core/util/txt_format.h"
 #include "interfaces/nastran/nas_deck_choices.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
@@ -209,6 +210,34 @@ bool MergeEquationSet(int32_t spc, int32_t mpc)
     return true;
 }
 
+// Whether a line of the case control (upper case, its comment cut) reads as a card of the bulk
+// data: a known card name before the first comma of a free-field line, or alone in columns 1-8 of
+// a fixed-field one with fields after it. A case-control request (a word, then = or a blank and a
+// value) never does; PARAM is left out, the case control may carry it.
+bool CaseLineHoldsCard(const char* line)
+{
+    const char* comma = std::strchr(line, ',');
+    const size_t length = std::strlen(line);
+    size_t b = 0, e = comma != nullptr ? static_cast<size_t>(comma - line) : (length < 8 ? length : 8);
+    if (comma == nullptr) {
+        if (std::strchr(line, '=') != nullptr) return false;
+        const char* tab = std::strchr(line, '\t');  // a tab ends field 1 of a fixed-field line
+        if (tab != nullptr && static_cast<size_t>(tab - line) < e) e = static_cast<size_t>(tab - line);
+        else if (length <= 8) return false;
+    }
+    while (b < e && Txt_IsBlank(line[b])) ++b;
+    while (e > b && Txt_IsBlank(line[e - 1])) --e;
+    if (e > b && line[e - 1] == '*') --e;  // the large-field form
+    if (e <= b || e - b > 8) return false;
+    char name[9] = {};
+    for (size_t i = b; i < e; ++i) {
+        const char c = line[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+        name[i - b] = c;
+    }
+    return std::strcmp(name, "PARAM") != 0 && Bulk_IsKnownCardName(name);
+}
+
 }  // namespace
 
 void Bulk_ReadCaseControl(int64_t endBeforeBegin)
@@ -221,6 +250,7 @@ void Bulk_ReadCaseControl(int64_t endBeforeBegin)
     const int64_t look = 2000 + endBeforeBegin;
     bool inSubcase = false, pastKept = false, executive = true, substructure = false, begun = false;
     int64_t lostThrough = 0;  // the last line of a deck's bulk data that stood before any BEGIN BULK
+    bool cardSeen = false;    // a line since the start or the last ENDDATA reads as a bulk data card
     for (int64_t n = 0; n < look && !Txt_AtEnd(); ++n) {
         char line[BULK_LINE_CHARS];
         Txt_ReadLine(line);
@@ -236,16 +266,21 @@ void Bulk_ReadCaseControl(int64_t endBeforeBegin)
             begun = true;
             break;
         }
-        // An ENDDATA ends a deck's bulk data, never its case control: a deck whose BEGIN BULK line
-        // is lost, with another written after it (a file appended to). Its cards are not read;
-        // the case control that counts is the one of the deck after it.
+        // An ENDDATA after lines that read as bulk data cards ends a deck whose BEGIN BULK line is
+        // lost, with another written after it (a file appended to). Its cards are not read; the
+        // case control that counts is the one of the deck after it. A stray ENDDATA among case
+        // control requests alone is passed over, the requests kept.
         if (CaseLineIs(line, "ENDDATA")) {
-            lostThrough = n + 1;
-            g_case = CaseControl{};
-            inSubcase = pastKept = substructure = false;
-            executive = true;
+            if (cardSeen) {
+                lostThrough = n + 1;
+                g_case = CaseControl{};
+                inSubcase = pastKept = substructure = false;
+                executive = true;
+            }
+            cardSeen = false;
             continue;
         }
+        if (!cardSeen && CaseLineHoldsCard(line)) cardSeen = true;
         if (executive) {
             // A deck may open at its case control: the executive control ends at CEND where it has one.
             if (CaseLineIs(line, "CEND")) {

@@ -413,6 +413,8 @@ void Bulk_NormalizeMarks();
 void Bulk_TrimFields();
 bool Bulk_ReadContinuation(char* line);
 bool Bulk_IsCard(const char* name);
+// Whether name (upper case, trimmed) is the name of a card the reader knows.
+bool Bulk_IsKnownCardName(const char* name);
 // Rewrites the rest of the open deck, free fields with THRU ranges, as fixed fields into out.
 bool Bulk_ExpandFreeFieldDeck(std::FILE* out);
 

@@ -135,6 +135,44 @@ TEST_F(BulkReadTest, TheBulkDataBeginsAtItsHeaderInEveryForm)
     }
 }
 
+// An ENDDATA before BEGIN BULK among case-control requests alone is a stray line: passed over, the
+// requests kept, nothing named. After lines that read as bulk data cards it ends a deck whose BEGIN
+// BULK line is lost, another written after it: those lines are named, the later case control counts.
+TEST_F(BulkReadTest, AnEndDataBeforeBeginBulkIsNamedOnlyAfterCards)
+{
+    const std::string bulk = "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nSPC1,1,123456,1\nSPC1,2,123456,2\n"
+                             "FORCE,1,2,,1.,1.,0.,0.\nFORCE,2,2,,1.,0.,1.,0.\nENDDATA\n";
+    const std::string cases = "SOL 1\nCEND\nSPC = 2\nLOAD = 2\n";
+    const std::string grid = "GRID    9               0.      0.      1.\n";
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* named;  // the lines named, or nullptr
+    } rows[] = {
+        {"a stray ENDDATA", cases + "ENDDATA\n" + bulk, nullptr},
+        {"indented", cases + "  ENDDATA\n" + bulk, nullptr},
+        {"with a comment", cases + "ENDDATA $ x\n" + bulk, nullptr},
+        {"lower case", "sol 1\ncend\nspc = 2\nload = 2\nenddata\n" + bulk, nullptr},
+        {"after requests with commas", cases + "SET 1 = 1,2\nDISP(PRINT,PLOT) = ALL\nENDDATA\n" + bulk, nullptr},
+        {"a lost deck in small fields", "SOL 1\nCEND\n" + grid + "ENDDATA\n" + cases + bulk, "Lines 1 to 4 of"},
+        {"a lost deck in free fields", "GRID,9,,0.,0.,1.\nENDDATA\n" + cases + bulk, "Lines 1 to 2 of"},
+        {"a lost deck with a tab", "GRID\t9\t\t0.\t0.\t1.\nENDDATA\n" + cases + bulk, "Lines 1 to 2 of"},
+        {"a lost bulk-only deck", grid + "ENDDATA\nCEND\nSPC = 2\nLOAD = 2\n" + bulk, "Lines 1 to 2 of"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        ReadDeck(row.deck);
+        EXPECT_TRUE(Db_RecordExists(DBT_NODE, SET_MAIN, 2));
+        EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 2);
+        EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], 2);
+        EXPECT_EQ(CountPrinted("stand before any BEGIN BULK"), row.named != nullptr ? 1 : 0);
+        if (row.named != nullptr) EXPECT_EQ(CountPrinted(row.named), 1);
+        EXPECT_EQ(Msg_ErrorOccurred(), row.named != nullptr);
+    }
+}
+
 // A large-field line without its second line keeps fields 6 to 9 empty and the next line is a card;
 // a pair whose marks differ is refused with its second line named.
 TEST_F(BulkReadTest, LargeFieldPairs)
